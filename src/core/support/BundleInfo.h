@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace parlanote {
+
+// Deployment values fixed when the application was built (the bundle's information dictionary).
+class BundleInfo {
+public:
+    static inline const QString apiBaseURL = QStringLiteral("APIBaseURL");
+    static inline const QString supabaseURL = QStringLiteral("SupabaseURL");
+    static inline const QString supabaseAnonKey = QStringLiteral("SupabaseAnonKey");
+    static inline const QString webAuthURL = QStringLiteral("WebAuthURL");
+    static inline const QString updateFeedURL = QStringLiteral("SUFeedURL");
+    static inline const QString shortVersion = QStringLiteral("CFBundleShortVersionString");
+
+    virtual ~BundleInfo() = default;
+    // Absent when the key is not configured at all; a configured value may be empty.
+    virtual std::optional<QString> string(const QString& key) const = 0;
+};
+
+} // namespace parlanote

@@ -1,0 +1,98 @@
+#include "platform/linux/QtHttpTransport.h"
+
+#include "core/support/CancellationError.h"
+#include "core/support/TransportError.h"
+
+#include <QNetworkReply>
+#include <memory>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace parlanote {
+
+namespace {
+
+// abort() finishes a reply synchronously, resuming the awaiting coroutine inside the caller, so
+// replies are only ever deleted later.
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+// Errors below the content range mean the exchange itself broke, even if a status line had arrived.
+bool isConnectionFailure(QNetworkReply::NetworkError error) {
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+QNetworkRequest toQt(const HttpRequest& request) {
+    QNetworkRequest qtRequest(request.url);
+    for (const auto& [name, value] : request.headers)
+        qtRequest.setRawHeader(name, value);
+    return qtRequest;
+}
+
+HttpResponse fromQt(QNetworkReply& reply) {
+    HttpResponse response;
+    response.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    for (const auto& [name, value] : reply.rawHeaderPairs())
+        response.headers.append({name, value});
+    response.body = reply.readAll();
+    return response;
+}
+
+} // namespace
+
+QtHttpTransport::QtHttpTransport(Clock& clock)
+    : m_clock(clock) {}
+
+QCoro::Task<HttpResponse> QtHttpTransport::send(HttpRequest request, CancelToken token) {
+    token.throwIfCancelled();
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        m_manager.sendCustomRequest(toQt(request), request.method, request.body));
+
+    enum class Abort { None, TimedOut, Cancelled } abort = Abort::None;
+    QNetworkReply* raw = reply.get();
+    ScheduleHandle timeout = m_clock.schedule(request.timeout, [raw, &abort] {
+        abort = Abort::TimedOut;
+        raw->abort();
+    });
+    Subscription cancellation = token.onCancel([raw, &abort] {
+        abort = Abort::Cancelled;
+        raw->abort();
+    });
+
+    co_await raw;
+    timeout.cancel();
+    cancellation.cancel();
+
+    if (abort == Abort::Cancelled)
+        throw CancellationError();
+    if (abort == Abort::TimedOut)
+        throw TransportError(QStringLiteral("timed_out"));
+    const bool answered = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (!answered || isConnectionFailure(raw->error()))
+        throw TransportError(codeFor(raw->error()));
+    co_return fromQt(*raw);
+}
+
+QString QtHttpTransport::codeFor(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("timed_out");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("network_connection_lost");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("not_connected_to_internet");
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("cannot_connect_to_host");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("cannot_find_host");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("secure_connection_failed");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("cancelled");
+    default:
+        return QStringLiteral("urlerror_%1").arg(static_cast<int>(error));
+    }
+}
+
+} // namespace parlanote

@@ -1,0 +1,79 @@
+#include "platform/linux/SettingsUserDefaults.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace parlanote;
+
+class SettingsUserDefaultsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("defaults.json")); }
+
+private slots:
+    void init() { QFile::remove(path()); }
+
+    void eachTypeSurvivesARestart() {
+        {
+            SettingsUserDefaults defaults(path());
+            defaults.setInteger(QStringLiteral("hotkeyKeyCode"), 49);
+            defaults.setInteger(QStringLiteral("big"), Q_INT64_C(9007199254740993));
+            defaults.setInteger(QStringLiteral("negative"), -1);
+            defaults.setBoolean(QStringLiteral("showPasteHints"), false);
+            defaults.setString(QStringLiteral("outputMode"), QStringLiteral("cleanup"));
+            defaults.setStringList(QStringLiteral("savedLanguages"), {QStringLiteral("de"), QStringLiteral("fr")});
+            defaults.setStringList(QStringLiteral("empty"), {});
+            defaults.setBytes(QStringLiteral("vocabulary.entries"), QByteArray("\x00\x01[{\"w\":1}]", 11));
+        }
+        SettingsUserDefaults reopened(path());
+        QCOMPARE(reopened.integer(QStringLiteral("hotkeyKeyCode")).value(), 49);
+        QCOMPARE(reopened.integer(QStringLiteral("big")).value(), Q_INT64_C(9007199254740993));
+        QCOMPARE(reopened.integer(QStringLiteral("negative")).value(), -1);
+        QCOMPARE(reopened.boolean(QStringLiteral("showPasteHints")).value(), false);
+        QCOMPARE(reopened.string(QStringLiteral("outputMode")).value(), QStringLiteral("cleanup"));
+        QCOMPARE(reopened.stringList(QStringLiteral("savedLanguages")).value(), (QStringList{"de", "fr"}));
+        QVERIFY(reopened.stringList(QStringLiteral("empty")).hasValue());
+        QCOMPARE(reopened.bytes(QStringLiteral("vocabulary.entries")).value(), QByteArray("\x00\x01[{\"w\":1}]", 11));
+    }
+
+    void missingIsToldFromWrongType() {
+        {
+            SettingsUserDefaults defaults(path());
+            defaults.setString(QStringLiteral("hotkeyKeyCode"), QStringLiteral("49"));
+            defaults.setInteger(QStringLiteral("showPasteHints"), 1);
+        }
+        SettingsUserDefaults reopened(path());
+        QVERIFY(reopened.integer(QStringLiteral("hotkeyKeyCode")).isWrongType());
+        QVERIFY(reopened.boolean(QStringLiteral("showPasteHints")).isWrongType());
+        QVERIFY(reopened.stringList(QStringLiteral("hotkeyKeyCode")).isWrongType());
+        QVERIFY(reopened.integer(QStringLiteral("absent")).isMissing());
+        QCOMPARE(reopened.integer(QStringLiteral("absent")).valueOr(7), 7);
+    }
+
+    void mixedListIsNotAStringList() {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"savedLanguages": ["de", 3], "ratio": 0.5})");
+        file.close();
+        SettingsUserDefaults defaults(path());
+        QVERIFY(defaults.stringList(QStringLiteral("savedLanguages")).isWrongType());
+        QVERIFY(defaults.integer(QStringLiteral("ratio")).isWrongType());
+    }
+
+    void removedKeyIsMissingAfterARestart() {
+        {
+            SettingsUserDefaults defaults(path());
+            defaults.setString(QStringLiteral("targetLanguage"), QStringLiteral("de"));
+            defaults.remove(QStringLiteral("targetLanguage"));
+        }
+        SettingsUserDefaults reopened(path());
+        QVERIFY(reopened.string(QStringLiteral("targetLanguage")).isMissing());
+        QVERIFY(!reopened.contains(QStringLiteral("targetLanguage")));
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsUserDefaultsTest)
+#include "tst_settingsuserdefaults.moc"
