@@ -1,0 +1,73 @@
+#include "core/settings/HotkeyDisplayFormatter.h"
+
+#include <array>
+
+namespace parlanote {
+
+namespace {
+
+struct ModifierGlyph {
+    quint32 carbonBit;
+    const char16_t* glyph;
+};
+
+constexpr std::array<ModifierGlyph, 4> glyphOrder{{
+    {0x1000, u"\u2303"}, // Control
+    {0x0800, u"\u2325"}, // Option
+    {0x0200, u"\u21E7"}, // Shift
+    {0x0100, u"\u2318"}, // Command
+}};
+
+QStringList glyphs(quint32 modifiers) {
+    QStringList result;
+    for (const ModifierGlyph& entry : glyphOrder) {
+        if (modifiers & entry.carbonBit)
+            result.append(QString::fromUtf16(entry.glyph));
+    }
+    return result;
+}
+
+// Key names for codes 0 to 53 on the US layout; empty where a code has no name.
+// clang-format off
+constexpr std::array<const char*, 54> namedKeys{
+    /*  0– 9 */ "A", "S", "D", "F", "H", "G", "Z", "X", "C", "V",
+    /* 10    */ "",
+    /* 11–17 */ "B", "Q", "W", "E", "R", "Y", "T",
+    /* 18–29 */ "1", "2", "3", "4", "6", "5", "=", "9", "7", "-", "8", "0",
+    /* 30–35 */ "]", "O", "U", "[", "I", "P",
+    /* 36    */ "Return",
+    /* 37–47 */ "L", "J", "'", "K", ";", "\\", ",", "/", "N", "M", ".",
+    /* 48–53 */ "Tab", "Space", "`", "Delete", "", "Esc",
+};
+// clang-format on
+
+constexpr std::array<const char*, 4> arrowKeys{"Left", "Right", "Down", "Up"}; // codes 123 to 126
+
+} // namespace
+
+QString keyName(quint32 keyCode) {
+    if (keyCode < namedKeys.size() && *namedKeys[keyCode])
+        return QString::fromLatin1(namedKeys[keyCode]);
+    if (keyCode >= 123 && keyCode <= 126)
+        return QString::fromLatin1(arrowKeys[keyCode - 123]);
+    return QStringLiteral("Key %1").arg(keyCode);
+}
+
+HotkeyDisplayFormatter::Parts HotkeyDisplayFormatter::split(quint32 modifiers, quint32 keyCode) {
+    return {glyphs(modifiers), keyName(keyCode)};
+}
+
+QString HotkeyDisplayFormatter::formatted(quint32 modifiers, quint32 keyCode) {
+    const QString joined = glyphs(modifiers).join(QString());
+    return joined.isEmpty() ? keyName(keyCode) : joined + u' ' + keyName(keyCode);
+}
+
+QString HotkeyDisplayFormatter::combined(qint64 modifiers, qint64 keyCode) {
+    if (keyCode == -1) {
+        const QString joined = glyphs(static_cast<quint32>(modifiers)).join(QString());
+        return joined.isEmpty() ? QStringLiteral("\u2014") : joined;
+    }
+    return formatted(static_cast<quint32>(modifiers), static_cast<quint32>(keyCode));
+}
+
+} // namespace parlanote

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "core/settings/SettingsEnums.h"
+#include "core/settings/TargetLanguage.h"
+
+#include <QObject>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+namespace parlanote {
+
+class BundleInfo;
+class UserDefaults;
+
+// Every user preference, each kept under a fixed key of the user-defaults store and written through at
+// once; a signal per property tells views to re-render. Also owns the rule that turns the optional
+// server-address override into the cloud API's base URL. Main thread only.
+class SettingsModel : public QObject {
+    Q_OBJECT
+
+public:
+    using RecordingMode = parlanote::RecordingMode;
+    using HUDPlacement = parlanote::HUDPlacement;
+    using OutputMode = parlanote::OutputMode;
+    using Tone = parlanote::Tone;
+    using TargetLanguage = parlanote::TargetLanguage;
+    using Language = std::optional<TargetLanguage>; // none: automatic detection
+
+    // Carbon hot-key modifier bits, as stored.
+    static constexpr int commandModifier = 256;
+    static constexpr int shiftModifier = 512;
+    static constexpr int optionModifier = 2048;
+    static constexpr int controlModifier = 4096;
+    static constexpr int carbonModifierMask = 6912;
+    // The platform's event modifier flags, which older builds stored by mistake.
+    static constexpr int shiftFlag = 131072;
+    static constexpr int controlFlag = 262144;
+    static constexpr int optionFlag = 524288;
+    static constexpr int commandFlag = 1048576;
+
+    static constexpr int spaceKeyCode = 49;
+    static constexpr int noKeyCode = -1; // a modifier-only shortcut
+
+    static inline const QString invalidOverrideMessage =
+        QStringLiteral("Invalid URL \u2014 must start with http:// or https://");
+    static inline const QUrl developmentBaseURL = QUrl(QStringLiteral("http://127.0.0.1:8000"));
+
+    // Loads every preference from the store, repairing what needs it (see the .cpp).
+    SettingsModel(UserDefaults& userDefaults, const BundleInfo& bundle, QObject* parent = nullptr);
+
+    // The process-wide instance; the application creates it once at start with createShared().
+    static SettingsModel& shared();
+    static void createShared(UserDefaults& userDefaults, const BundleInfo& bundle);
+
+    // Installed by the application: re-registers the global shortcut with the given pair. Called on a
+    // later pass of the event loop after each change of the shortcut or the recording mode, with the
+    // pair active when it runs.
+    std::function<void(int keyCode, int modifiers)> onReregisterHotkey;
+
+    int hotkeyKeyCode() const { return m_hotkeyKeyCode; }
+    int hotkeyModifiers() const { return m_hotkeyModifiers; }
+    int holdHotkeyKeyCode() const { return m_holdHotkeyKeyCode; }
+    int holdHotkeyModifiers() const { return m_holdHotkeyModifiers; }
+    RecordingMode recordingMode() const { return m_recordingMode; }
+    HUDPlacement hudPlacement() const { return m_hudPlacement; }
+    OutputMode outputMode() const { return m_outputMode; }
+    Tone tone() const { return m_tone; }
+    QList<TargetLanguage> savedLanguages() const { return m_savedLanguages; }
+    Language transcribeInputLanguage() const { return m_transcribeInputLanguage; }
+    Language cleanupInputLanguage() const { return m_cleanupInputLanguage; }
+    Language translateInputLanguage() const { return m_translateInputLanguage; }
+    TargetLanguage translateOutputLanguage() const { return m_translateOutputLanguage; }
+    bool showPasteHints() const { return m_showPasteHints; }
+    QString apiBaseURLOverride() const { return m_apiBaseURLOverride; }
+
+    void setHotkeyKeyCode(int keyCode);
+    void setHotkeyModifiers(int modifiers);
+    void setHoldHotkeyKeyCode(int keyCode);
+    void setHoldHotkeyModifiers(int modifiers);
+    void setRecordingMode(RecordingMode mode);
+    void setHudPlacement(HUDPlacement placement);
+    void setOutputMode(OutputMode mode);
+    void setTone(Tone tone);
+    void setSavedLanguages(const QList<TargetLanguage>& languages);
+    void setTranscribeInputLanguage(Language language);
+    void setCleanupInputLanguage(Language language);
+    void setTranslateInputLanguage(Language language);
+    void setTranslateOutputLanguage(TargetLanguage language);
+    void setShowPasteHints(bool show);
+    void setApiBaseURLOverride(const QString& text);
+
+    // Keeps the translation's output language among the saved languages (the first one when it is not).
+    void reconcileTranslateOutput();
+
+    // The pair of the current recording mode: the hold pair in hold mode, else the toggle pair.
+    int activeHotkeyKeyCode() const;
+    int activeHotkeyModifiers() const;
+    std::optional<QString> resolvedOverrideError() const;
+    std::optional<QUrl> infoPlistBaseURL() const;
+    // Override (without a trailing /v1) → the bundle's "APIBaseURL" → the development server.
+    QUrl effectiveAPIBaseURL() const;
+
+    // Converts event modifier flags to Carbon bits; Carbon values keep only their Carbon bits.
+    static int normalizedModifiers(int value);
+
+signals:
+    void hotkeyKeyCodeChanged();
+    void hotkeyModifiersChanged();
+    void holdHotkeyKeyCodeChanged();
+    void holdHotkeyModifiersChanged();
+    void recordingModeChanged();
+    void hudPlacementChanged();
+    void outputModeChanged();
+    void toneChanged();
+    void savedLanguagesChanged();
+    void transcribeInputLanguageChanged();
+    void cleanupInputLanguageChanged();
+    void translateInputLanguageChanged();
+    void translateOutputLanguageChanged();
+    void showPasteHintsChanged();
+    void apiBaseURLOverrideChanged();
+
+private:
+    void load();
+    void loadTranslateOutputLanguage();
+    void normalizeHotkeyConfigurationIfNeeded();
+    void storeHotkeyModifiers(int modifiers);
+    void storeIntegerAndReregister(const QString& key, int& field, int value, void (SettingsModel::*changed)());
+    void storeLanguage(const QString& key, Language& field, Language value, void (SettingsModel::*changed)());
+    std::optional<QUrl> validOverrideURL() const;
+    void reregisterHotkey();
+
+    UserDefaults& m_userDefaults;
+    const BundleInfo& m_bundle;
+
+    int m_hotkeyKeyCode = spaceKeyCode;
+    int m_hotkeyModifiers = optionModifier;
+    int m_holdHotkeyKeyCode = noKeyCode;
+    int m_holdHotkeyModifiers = optionModifier;
+    RecordingMode m_recordingMode = RecordingMode::toggle;
+    HUDPlacement m_hudPlacement = HUDPlacement::nearCursor;
+    OutputMode m_outputMode = OutputMode::transcribe;
+    Tone m_tone = Tone::preserve;
+    QList<TargetLanguage> m_savedLanguages;
+    Language m_transcribeInputLanguage;
+    Language m_cleanupInputLanguage;
+    Language m_translateInputLanguage;
+    TargetLanguage m_translateOutputLanguage = TargetLanguage::en;
+    bool m_showPasteHints = true;
+    QString m_apiBaseURLOverride;
+};
+
+} // namespace parlanote
