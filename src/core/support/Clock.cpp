@@ -15,7 +15,7 @@ public:
         , m_delay(delay)
         , m_token(std::move(token)) {}
 
-    bool await_ready() const { return m_token.isCancelled(); }
+    bool await_ready() const { return m_token.isCancelled() || m_delay <= Duration::zero(); }
 
     void await_suspend(std::coroutine_handle<> awaiting) {
         m_timer = m_clock.schedule(m_delay, [awaiting] { awaiting.resume(); });

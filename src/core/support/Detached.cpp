@@ -2,29 +2,17 @@
 
 #include "core/support/CancellationError.h"
 
-#include <cxxabi.h>
-#include <memory>
-#include <typeinfo>
-
 namespace parlanote {
 
 namespace {
-
-QString demangledName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return QString::fromLatin1(status == 0 && name ? name.get() : type.name());
-}
 
 QCoro::Task<void> runDetached(QCoro::Task<void> task, Logger log, QString name) {
     try {
         co_await std::move(task);
     } catch (const CancellationError&) {
         log.debug(QStringLiteral("task_cancelled name=%1").arg(name));
-    } catch (const Error& error) {
-        log.error(QStringLiteral("task_failed name=%1 type=%2").arg(name, error.typeName()));
     } catch (const std::exception& error) {
-        log.error(QStringLiteral("task_failed name=%1 type=%2").arg(name, demangledName(typeid(error))));
+        log.error(QStringLiteral("task_failed name=%1 type=%2").arg(name, typeNameOf(error)));
     } catch (...) {
         log.error(QStringLiteral("task_failed name=%1 type=unknown").arg(name));
     }

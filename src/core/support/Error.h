@@ -19,4 +19,8 @@ private:
     mutable QByteArray m_what;
 };
 
+// The unqualified type name of any exception, as log lines show it: typeName() for the system's own
+// errors, otherwise the demangled class name without its namespaces ("runtime_error").
+QString typeNameOf(const std::exception& error);
+
 } // namespace parlanote

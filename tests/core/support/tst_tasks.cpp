@@ -84,7 +84,7 @@ private slots:
         CapturingLogSink log;
         startDetached(failAtOnce(), LogCategory::App, QStringLiteral("launch"));
         QCOMPARE(log.messages(QStringLiteral("app")),
-                 QStringList{QStringLiteral("task_failed name=launch type=std::runtime_error")});
+                 QStringList{QStringLiteral("task_failed name=launch type=runtime_error")});
     }
 
     void cancellationIsNotAnError() {

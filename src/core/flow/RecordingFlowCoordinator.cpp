@@ -1,0 +1,334 @@
+#include "core/flow/RecordingFlowCoordinator.h"
+
+#include "core/audio/AudioRecording.h"
+#include "core/cloud/CloudError.h"
+#include "core/hud/HUDControlling.h"
+#include "core/menubar/MenuBarControlling.h"
+#include "core/paste/PasteError.h"
+#include "core/paste/TextPasting.h"
+#include "core/support/CancellationError.h"
+#include "core/support/Detached.h"
+#include "core/support/NotificationCenter.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QUuid>
+
+namespace parlanote {
+
+namespace {
+
+struct ProcessingChoice {
+    ProcessingRequest::Mode mode;
+    std::optional<QString> sourceLanguage;
+    std::optional<QString> targetLanguage;
+};
+
+// Plain transcription still goes through the processing step, in its raw mode.
+ProcessingChoice processingChoice(const RecordingFlowCoordinator::OutputModeChoice& choice) {
+    switch (choice.mode) {
+    case OutputMode::transcribe:
+        return {ProcessingRequest::Mode::raw, std::nullopt, std::nullopt};
+    case OutputMode::cleanup:
+        return {ProcessingRequest::Mode::clean, std::nullopt, std::nullopt};
+    case OutputMode::translation:
+        return {ProcessingRequest::Mode::translate, choice.sourceLanguage, choice.targetLanguage};
+    }
+    Q_UNREACHABLE();
+}
+
+QString cloudErrorDetail(const CloudError& error) {
+    using Kind = CloudError::Kind;
+    switch (error.kind()) {
+    case Kind::network:
+        return QStringLiteral("network_") + error.code();
+    case Kind::audioTooLarge:
+        return QStringLiteral("audio_too_large");
+    case Kind::unsupportedMediaType:
+        return QStringLiteral("unsupported_media_type");
+    case Kind::providerError:
+        return QStringLiteral("provider_error");
+    case Kind::serverError:
+        return QStringLiteral("server_%1").arg(error.status().value_or(0));
+    case Kind::unexpectedStatus:
+        return QStringLiteral("status_%1").arg(error.status().value_or(0));
+    case Kind::decodingFailed:
+        return QStringLiteral("decoding_failed");
+    case Kind::encodingFailed:
+        return QStringLiteral("encoding_failed");
+    case Kind::missingToken:
+        return QStringLiteral("missing_token");
+    case Kind::authError:
+        return QStringLiteral("auth_error");
+    case Kind::invalidResponse:
+        return QStringLiteral("invalid_response");
+    case Kind::audioFileMissing:
+        return QStringLiteral("audio_file_missing");
+    }
+    Q_UNREACHABLE();
+}
+
+QString typeNameOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return parlanote::typeNameOf(e);
+    } catch (...) {
+        return QStringLiteral("unknown");
+    }
+}
+
+} // namespace
+
+RecordingFlowCoordinator::RecordingFlowCoordinator(Collaborators collaborators, QObject* parent)
+    : QObject(parent)
+    , m_collaborators(std::move(collaborators)) {}
+
+// A running dictation ends through its cancellation path while every member is still intact.
+RecordingFlowCoordinator::~RecordingFlowCoordinator() {
+    m_dictationTask.cancel();
+}
+
+void RecordingFlowCoordinator::handleToggleRequest() {
+    const RecordingMode mode = m_collaborators.recordingModeProvider();
+    if (m_phase == Phase::recording && mode == RecordingMode::toggle)
+        stopRecordingAndProcess();
+    else if (m_phase == Phase::idle)
+        startRecording();
+}
+
+void RecordingFlowCoordinator::handleReleaseRequest() {
+    if (m_phase == Phase::recording)
+        stopRecordingAndProcess();
+}
+
+void RecordingFlowCoordinator::startRecording() {
+    AudioRecording& recorder = m_collaborators.audioRecorder;
+    try {
+        recorder.startRecording();
+    } catch (...) {
+        fail(QStringLiteral("record_start"), std::current_exception());
+        return;
+    }
+    QPointer<RecordingFlowCoordinator> self(this);
+    recorder.onSpeechActivityChanged = [self](bool speaking) {
+        if (self && self->onSpeechActivityChanged)
+            self->onSpeechActivityChanged(speaking);
+    };
+    recorder.onAudioLevelChanged = [self](float level) {
+        if (self && self->onAudioLevelChanged)
+            self->onAudioLevelChanged(level);
+    };
+    setPhase(Phase::recording);
+    setMenuBarState(MenuBarFlowState::recording());
+}
+
+void RecordingFlowCoordinator::stopRecordingAndProcess() {
+    clearRecorderCallbacks();
+    setPhase(Phase::processing);
+    setMenuBarState(MenuBarFlowState::processing());
+    m_dictationTask.start([this](CancelToken token) { return finishDictation(token); });
+}
+
+QCoro::Task<void> RecordingFlowCoordinator::finishDictation(CancelToken token) {
+    QPointer<RecordingFlowCoordinator> self(this);
+    const std::optional<QString> audioPath = co_await m_collaborators.audioRecorder.stopRecording();
+    if (!self) {
+        if (audioPath)
+            cleanupTemporaryAudioFile(*audioPath);
+        co_return;
+    }
+    if (!audioPath) {
+        fail(QStringLiteral("audio_missing"), std::make_exception_ptr(CoordinatorError()));
+        co_return;
+    }
+    if (m_collaborators.audioRecorder.peakRMS() > silencePeakThreshold) {
+        co_await runDictation(*audioPath, newRequestKey(), token);
+        co_return;
+    }
+    cleanupTemporaryAudioFile(*audioPath);
+    finishIdle();
+    m_log.info(QStringLiteral("flow_skipped_silence"));
+}
+
+QCoro::Task<void> RecordingFlowCoordinator::runDictation(QString audioPath, QString requestKey, CancelToken token) {
+    QPointer<RecordingFlowCoordinator> self(this);
+    QString transcript;
+    std::exception_ptr transcribeError;
+    bool cancelled = false;
+    try {
+        transcript = co_await m_collaborators.transcribe(audioPath, requestKey, token);
+    } catch (const CancellationError&) {
+        cancelled = true;
+    } catch (...) {
+        transcribeError = std::current_exception();
+    }
+    // The upload is over, however it ended: the recording is no longer needed.
+    if (!self) {
+        cleanupTemporaryAudioFile(audioPath);
+        co_return;
+    }
+    hideReconnecting();
+    cleanupTemporaryAudioFile(audioPath);
+    if (cancelled) {
+        finishIdle();
+        co_return;
+    }
+    if (transcribeError) {
+        fail(QStringLiteral("transcribe"), transcribeError);
+        co_return;
+    }
+
+    const ProcessingChoice choice = processingChoice(m_collaborators.outputModeProvider());
+    QString text;
+    try {
+        text = co_await m_collaborators.process(transcript, choice.mode, choice.sourceLanguage, choice.targetLanguage,
+                                                token);
+    } catch (...) {
+        if (self)
+            fail(QStringLiteral("process"), std::current_exception());
+        co_return;
+    }
+    if (!self)
+        co_return;
+
+    PasteResult result;
+    try {
+        result = co_await m_collaborators.pasteController.paste(text);
+    } catch (...) {
+        if (self)
+            fail(QStringLiteral("paste"), std::current_exception());
+        co_return;
+    }
+    if (!self)
+        co_return;
+
+    if (result != PasteResult::directInsert) {
+        m_log.info(QStringLiteral("flow_paste_unconfirmed result=%1").arg(rawValue(result)));
+        if (m_collaborators.hud)
+            m_collaborators.hud->showSaved();
+        if (onPasteUnconfirmed)
+            onPasteUnconfirmed();
+    }
+    finishIdle();
+    NotificationCenter::shared().post(NotificationCenter::usageDidChange);
+}
+
+void RecordingFlowCoordinator::cancelRecording() {
+    if (m_phase != Phase::recording)
+        return;
+    clearRecorderCallbacks();
+    setPhase(Phase::processing);
+    startDetached(finishCancelledRecording(), LogCategory::Flow, QStringLiteral("recording_cancel"));
+}
+
+QCoro::Task<void> RecordingFlowCoordinator::finishCancelledRecording() {
+    QPointer<RecordingFlowCoordinator> self(this);
+    const std::optional<QString> audioPath = co_await m_collaborators.audioRecorder.stopRecording();
+    if (audioPath)
+        cleanupTemporaryAudioFile(*audioPath);
+    if (!self)
+        co_return;
+    finishIdle();
+    m_log.info(QStringLiteral("flow_recording_cancelled"));
+}
+
+void RecordingFlowCoordinator::showReconnecting() {
+    if (m_reconnectingShowTask)
+        return;
+    m_reconnectingShowTask = m_collaborators.clock.schedule(reconnectingDelay, [this] {
+        if (onShowReconnecting)
+            onShowReconnecting();
+    });
+}
+
+void RecordingFlowCoordinator::hideReconnecting() {
+    m_reconnectingShowTask.reset();
+    if (onHideReconnecting)
+        onHideReconnecting();
+}
+
+void RecordingFlowCoordinator::fail(const QString& operation, std::exception_ptr error) {
+    clearRecorderCallbacks();
+    m_log.error(
+        QStringLiteral("flow_%1_failed type=%2 detail=%3").arg(operation, typeNameOf(error), errorDetail(error)));
+    if (isSignedOutError(error)) {
+        if (onSessionSignedOut)
+            onSessionSignedOut();
+        if (m_collaborators.forcePing)
+            m_collaborators.forcePing();
+        finishIdle();
+        return;
+    }
+    setPhase(Phase::idle);
+    try {
+        std::rethrow_exception(error);
+    } catch (const PasteError& pasteError) {
+        if (pasteError.kind() == PasteError::Kind::accessibilityNotGranted) {
+            setMenuBarState(MenuBarFlowState::accessibilityNeeded());
+            if (onAccessibilityNeeded)
+                onAccessibilityNeeded();
+            return;
+        }
+    } catch (...) {
+    }
+    setMenuBarState(MenuBarFlowState::error(operation));
+    if (m_collaborators.hud)
+        m_collaborators.hud->showError();
+}
+
+QString RecordingFlowCoordinator::errorDetail(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CloudError& cloudError) {
+        return cloudErrorDetail(cloudError);
+    } catch (const PasteError& pasteError) {
+        return pasteError.kind() == PasteError::Kind::accessibilityNotGranted
+                   ? QStringLiteral("accessibility_not_granted")
+                   : QStringLiteral("clipboard_write_failed");
+    } catch (...) {
+        return QStringLiteral("unknown");
+    }
+}
+
+bool RecordingFlowCoordinator::isSignedOutError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CloudError& cloudError) {
+        return cloudError.kind() == CloudError::Kind::missingToken || cloudError.kind() == CloudError::Kind::authError;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString RecordingFlowCoordinator::newRequestKey() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+void RecordingFlowCoordinator::finishIdle() {
+    setPhase(Phase::idle);
+    setMenuBarState(MenuBarFlowState::idle());
+}
+
+void RecordingFlowCoordinator::setPhase(Phase phase) {
+    const Phase previous = std::exchange(m_phase, phase);
+    if (previous != phase && onPhaseChange)
+        onPhaseChange(phase);
+}
+
+void RecordingFlowCoordinator::setMenuBarState(const MenuBarFlowState& state) {
+    if (MenuBarControlling* menuBar = m_collaborators.menuBarProvider ? m_collaborators.menuBarProvider() : nullptr)
+        menuBar->setFlowState(state);
+}
+
+void RecordingFlowCoordinator::clearRecorderCallbacks() {
+    m_collaborators.audioRecorder.onSpeechActivityChanged = nullptr;
+    m_collaborators.audioRecorder.onAudioLevelChanged = nullptr;
+}
+
+void RecordingFlowCoordinator::cleanupTemporaryAudioFile(const QString& path) {
+    if (QFile::exists(path))
+        QFile::remove(path);
+}
+
+} // namespace parlanote
