@@ -1,5 +1,7 @@
 #include "core/cloud/CloudError.h"
 
+#include "core/auth/AuthError.h"
+
 namespace parlanote {
 
 CloudError CloudError::audioTooLarge(std::optional<double> sizeMB) {
@@ -8,6 +10,17 @@ CloudError CloudError::audioTooLarge(std::optional<double> sizeMB) {
 
 CloudError CloudError::providerError(std::optional<QString> reason, std::optional<int> upstream) {
     return CloudError(Kind::providerError, std::move(reason), upstream);
+}
+
+CloudError CloudError::fromAuthFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const AuthError& authError) {
+        if (authError.kind() != AuthError::Kind::refreshFailed)
+            return missingToken();
+    } catch (...) {
+    }
+    return network(QStringLiteral("auth_refresh_unavailable"));
 }
 
 bool CloudError::isTransient() const {

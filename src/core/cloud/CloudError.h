@@ -2,6 +2,7 @@
 
 #include "core/support/Error.h"
 
+#include <exception>
 #include <optional>
 
 namespace parlanote {
@@ -43,6 +44,9 @@ public:
     static CloudError authError() { return CloudError(Kind::authError); }
     static CloudError invalidResponse() { return CloudError(Kind::invalidResponse); }
     static CloudError audioFileMissing() { return CloudError(Kind::audioFileMissing); }
+    // What a failure to get a token means for a request: missingToken when the session is missing,
+    // signed out or rejected; for any other failure network("auth_refresh_unavailable").
+    static CloudError fromAuthFailure(std::exception_ptr error);
 
     Kind kind() const { return m_kind; }
     // network: the code text.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/support/RawValue.h"
+#include "core/vocabulary/VocabularySnapshot.h"
 
-#include <QHash>
-#include <QStringList>
+#include <QByteArray>
 #include <optional>
 
 namespace parlanote {
@@ -17,10 +17,13 @@ struct ProcessingRequest {
     Mode mode = Mode::raw;
     std::optional<QString> sourceLanguage; // two-letter code; none: detect
     std::optional<QString> targetLanguage;
-    std::optional<QHash<QString, QStringList>> vocabulary;
+    std::optional<VocabularySnapshot> vocabulary;
     std::optional<QString> tone;
 
     bool operator==(const ProcessingRequest&) const = default;
+
+    // The wire form: snake-case keys, the languages as null when absent, vocabulary and tone left out.
+    QByteArray toJson() const;
 };
 
 template <>

@@ -143,7 +143,8 @@ QCoro::Task<void> RecordingFlowCoordinator::finishDictation(CancelToken token) {
         co_return;
     }
     if (m_collaborators.audioRecorder.peakRMS() > silencePeakThreshold) {
-        co_await runDictation(*audioPath, newRequestKey(), token);
+        const QString requestKey = newRequestKey();
+        co_await runDictation(*audioPath, requestKey, token);
         co_return;
     }
     cleanupTemporaryAudioFile(*audioPath);

@@ -1,0 +1,87 @@
+#include "core/cloud/CloudProcessingService.h"
+
+#include "core/auth/AuthService.h"
+#include "core/cloud/CloudError.h"
+#include "core/cloud/NetworkErrorMapper.h"
+#include "core/cloud/ResponseMapper.h"
+#include "core/support/CancellationError.h"
+#include "core/support/HttpTransport.h"
+#include "core/support/UrlPaths.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace parlanote {
+
+namespace {
+
+QString decodeText(const QByteArray& body) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw CloudError::decodingFailed(parseError.errorString());
+    const QJsonValue text = document.object().value(QStringLiteral("text"));
+    if (!text.isString())
+        throw CloudError::decodingFailed(QStringLiteral("the reply has no text"));
+    return text.toString();
+}
+
+} // namespace
+
+CloudProcessingService::CloudProcessingService(QUrl baseURL, AuthService& auth, HttpTransport& transport)
+    : m_baseURL(std::move(baseURL))
+    , m_auth(auth)
+    , m_transport(transport) {}
+
+QCoro::Task<QString> CloudProcessingService::process(ProcessingRequest request, CancelToken token) {
+    const QByteArray body = request.toJson();
+    QString accessToken;
+    try {
+        accessToken = co_await m_auth.currentToken(token);
+    } catch (const CancellationError&) {
+        throw CloudError::network(QStringLiteral("cancelled"));
+    } catch (...) {
+        throw CloudError::fromAuthFailure(std::current_exception());
+    }
+    try {
+        co_return co_await send(body, accessToken, token);
+    } catch (const CloudError& error) {
+        if (error.kind() != CloudError::Kind::authError)
+            throw;
+    }
+    try {
+        co_await m_auth.refreshToken(token);
+        accessToken = co_await m_auth.currentToken(token);
+    } catch (const CancellationError&) {
+        throw CloudError::network(QStringLiteral("cancelled"));
+    } catch (...) {
+        throw CloudError::fromAuthFailure(std::current_exception());
+    }
+    co_return co_await send(body, accessToken, token);
+}
+
+QCoro::Task<QString> CloudProcessingService::send(QByteArray body, QString accessToken, CancelToken token) {
+    HttpRequest request{.method = "POST",
+                        .url = appendingPath(m_baseURL, QStringLiteral("v1/process")),
+                        .headers = {{"Authorization", "Bearer " + accessToken.toUtf8()},
+                                    {"Accept", "application/json"},
+                                    {"Content-Type", "application/json"}},
+                        .body = body,
+                        .timeout = requestTimeout};
+    const Lifetime::Watch watch = m_lifetime.watch();
+    HttpResponse response;
+    try {
+        response = co_await m_transport.send(std::move(request), token);
+    } catch (const std::exception& error) {
+        const QString code = NetworkErrorMapper::code(error);
+        if (watch.alive())
+            m_log.error(QStringLiteral("process_network_error code=%1").arg(code));
+        throw CloudError::network(code);
+    }
+    if (response.body.size() > maxReplyBytes)
+        throw CloudError::invalidResponse();
+    ResponseMapper::validate(response);
+    co_return decodeText(response.body);
+}
+
+} // namespace parlanote
