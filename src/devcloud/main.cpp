@@ -1,15 +1,85 @@
+#include "devcloud/DevCloudServer.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+using namespace parlanote::devcloud;
+
+namespace {
+
+DevCloudOptions parseOptions(const QCoreApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The local Parlanote cloud API and sign-in server."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on."),
+                                  QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+                                  QStringLiteral("port"), QStringLiteral("8000"));
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("SQLite database file, or :memory:."),
+                                QStringLiteral("path"));
+    const QCommandLineOption apiKey(QStringLiteral("api-key"),
+                                    QStringLiteral("Require this key as \"apikey\" at the token endpoint."),
+                                    QStringLiteral("key"));
+    const QCommandLineOption maxUpload(QStringLiteral("max-upload-mb"), QStringLiteral("Largest accepted recording."),
+                                       QStringLiteral("MiB"), QStringLiteral("25"));
+    const QCommandLineOption lifetime(QStringLiteral("token-lifetime"), QStringLiteral("Access token lifetime."),
+                                      QStringLiteral("seconds"), QStringLiteral("3600"));
+    parser.addOptions({host, port, db, apiKey, maxUpload, lifetime});
+    parser.process(app);
+
+    DevCloudOptions options;
+    options.host = parser.value(host);
+    options.port = parser.value(port).toInt();
+    options.apiKey = parser.value(apiKey);
+    options.maxUploadBytes = parser.value(maxUpload).toLongLong() * 1024 * 1024;
+    options.accessTokenLifetimeSeconds = std::max<qint64>(1, parser.value(lifetime).toLongLong());
+    options.databasePath = parser.value(db);
+    if (options.databasePath.isEmpty()) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                               QStringLiteral("/parlanote-devcloud");
+        QDir().mkpath(folder);
+        options.databasePath = folder + QStringLiteral("/devcloud.sqlite");
+    }
+    return options;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("parlanote-devcloud"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PARLANOTE_VERSION));
+    const DevCloudOptions options = parseOptions(app);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The local Parlanote cloud API and sign-in server."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(app);
+    // The server's threads inherit a mask without SIGINT and SIGTERM; this thread waits for them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        DevCloudServer server(options);
+        const int port = server.start();
+        if (port < 0) {
+            std::fprintf(stderr, "parlanote-devcloud: cannot listen on %s:%d\n", qPrintable(options.host),
+                         options.port);
+            return 1;
+        }
+        std::fprintf(stderr, "parlanote-devcloud: listening on http://%s:%d\n", qPrintable(options.host), port);
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        std::fprintf(stderr, "parlanote-devcloud: stopping\n");
+        server.stop();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "parlanote-devcloud: %s\n", error.what());
+        return 1;
+    }
     return 0;
 }

@@ -40,8 +40,8 @@ LoopbackHttpServer::LoopbackHttpServer()
         for (const auto& [name, value] : answer.headers)
             response.set_header(name.toStdString(), value.toStdString());
         if (answer.dropConnection)
-            response.set_chunked_content_provider(answer.contentType.toStdString(),
-                                                  [](size_t, httplib::DataSink&) { return false; });
+            response.set_content_provider(1024, answer.contentType.toStdString(),
+                                          [](size_t, size_t, httplib::DataSink&) { return false; });
         else
             response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
     };

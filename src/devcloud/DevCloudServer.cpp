@@ -1,0 +1,435 @@
+#include "devcloud/DevCloudServer.h"
+
+#include "devcloud/AccountDatabase.h"
+#include "devcloud/AudioDecoder.h"
+#include "devcloud/PronouncingDictionary.h"
+#include "devcloud/SpeechRecognizer.h"
+#include "devcloud/TextProcessor.h"
+#include "devcloud/VocabularyExpander.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryFile>
+#include <QUrlQuery>
+#include <cstdio>
+#include <httplib.h>
+
+namespace parlanote::devcloud {
+
+namespace {
+
+constexpr char jsonType[] = "application/json";
+constexpr qint64 maxJsonBytes = 1024 * 1024;
+constexpr qsizetype maxVocabularyWords = 500;
+
+double now() {
+    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
+}
+
+// Each request is served start to end on one worker thread, which times it for the log line.
+thread_local QElapsedTimer requestTimer;
+
+void reply(httplib::Response& response, int status, const QJsonObject& body) {
+    response.status = status;
+    response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), jsonType);
+}
+
+void detail(httplib::Response& response, int status, const QString& text) {
+    reply(response, status, {{QStringLiteral("detail"), text}});
+}
+
+// A JSON object body, or nothing (after answering 400) when the body is not one.
+std::optional<QJsonObject> jsonBody(const httplib::Request& request, httplib::Response& response) {
+    if (qint64(request.body.size()) > maxJsonBytes) {
+        detail(response, 413, QStringLiteral("body too large"));
+        return std::nullopt;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        detail(response, 400, QStringLiteral("the body must be a JSON object"));
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+// A map from word to variants, or nothing when the value has another shape.
+std::optional<QMap<QString, QStringList>> vocabularyFrom(const QJsonValue& value) {
+    QMap<QString, QStringList> vocabulary;
+    if (value.isUndefined() || value.isNull())
+        return vocabulary;
+    if (!value.isObject() || value.toObject().size() > maxVocabularyWords)
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isArray())
+            return std::nullopt;
+        QStringList variants;
+        for (const QJsonValue& variant : it.value().toArray()) {
+            if (!variant.isString())
+                return std::nullopt;
+            variants.append(variant.toString());
+        }
+        vocabulary.insert(it.key(), variants);
+    }
+    return vocabulary;
+}
+
+QJsonObject sessionJson(const IssuedSession& session) {
+    return {{QStringLiteral("access_token"), session.accessToken},
+            {QStringLiteral("refresh_token"), session.refreshToken},
+            {QStringLiteral("token_type"), QStringLiteral("bearer")},
+            {QStringLiteral("expires_in"), session.expiresIn},
+            {QStringLiteral("expires_at"), qint64(session.expiresAt)}};
+}
+
+QString signInHtml(const QString& email, const QString& error) {
+    return QStringLiteral(
+               "<!doctype html><html><head><meta charset=\"utf-8\"><title>Sign in to Parlanote</title>"
+               "<style>body{font-family:sans-serif;max-width:24rem;margin:4rem auto}input,button{font-size:1rem;"
+               "padding:.5rem;width:100%;box-sizing:border-box;margin:.25rem 0}.error{color:#b00}</style></head>"
+               "<body><h1>Sign in to Parlanote</h1><p>This local server signs you in with your e-mail address "
+               "alone and creates your account on first use.</p>%2"
+               "<form method=\"post\" action=\"/signin\"><label for=\"email\">E-mail</label>"
+               "<input id=\"email\" name=\"email\" type=\"email\" required value=\"%1\">"
+               "<button type=\"submit\">Sign in</button></form></body></html>")
+        .arg(email.toHtmlEscaped(),
+             error.isEmpty() ? QString() : "<p class=\"error\">" + error.toHtmlEscaped() + "</p>");
+}
+
+bool plausibleEmail(const QString& email) {
+    const qsizetype at = email.indexOf(u'@');
+    return email.size() <= 254 && at > 0 && at < email.size() - 1 && !email.contains(u' ');
+}
+
+} // namespace
+
+struct DevCloudServer::Caller {
+    Account account;
+};
+
+DevCloudServer::DevCloudServer(DevCloudOptions options)
+    : m_options(std::move(options))
+    , m_server(std::make_unique<httplib::Server>()) {
+    m_accounts = std::make_unique<AccountDatabase>(m_options.databasePath, m_options.accessTokenLifetimeSeconds);
+    const QString models =
+        m_options.modelDirectory.isEmpty() ? SpeechRecognizer::defaultModelDirectory() : m_options.modelDirectory;
+    m_dictionary = std::make_unique<PronouncingDictionary>(models + QStringLiteral("/cmudict-en-us.dict"));
+    m_recognizer = std::make_unique<SpeechRecognizer>(models, *m_dictionary, m_options.recognizerWorkers);
+    m_server->set_payload_max_length(std::size_t(m_options.maxUploadBytes) * 2 + maxJsonBytes);
+    addRoutes();
+}
+
+DevCloudServer::~DevCloudServer() {
+    stop();
+}
+
+void DevCloudServer::addRoutes() {
+    httplib::Server& server = *m_server;
+    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        requestTimer.start();
+        return applyFault(request, response) ? httplib::Server::HandlerResponse::Handled
+                                             : httplib::Server::HandlerResponse::Unhandled;
+    });
+    const auto route = [this](auto method) {
+        return [this, method](const httplib::Request& request, httplib::Response& response) {
+            (this->*method)(request, response);
+        };
+    };
+    server.Post("/auth/v1/token", route(&DevCloudServer::tokenEndpoint));
+    server.Get("/signin", route(&DevCloudServer::signInPage));
+    server.Post("/signin", route(&DevCloudServer::signIn));
+    server.Get("/v1/me", route(&DevCloudServer::me));
+    server.Delete("/v1/me", route(&DevCloudServer::deleteMe));
+    server.Post("/v1/transcribe", route(&DevCloudServer::transcribe));
+    server.Post("/v1/process", route(&DevCloudServer::process));
+    server.Post("/v1/vocabulary/expand", route(&DevCloudServer::expand));
+    server.Post("/_admin/faults", route(&DevCloudServer::addFault));
+    server.Delete("/_admin/faults", [this](const httplib::Request&, httplib::Response& response) {
+        m_faults.clear();
+        response.status = 204;
+    });
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        detail(response, 500, QStringLiteral("internal error"));
+    });
+    if (m_options.logRequests) {
+        server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+            const double milliseconds = requestTimer.isValid() ? requestTimer.nsecsElapsed() / 1e6 : 0.0;
+            std::fprintf(stderr, "%s %s %d %.1fms\n", request.method.c_str(), request.path.c_str(), response.status,
+                         milliseconds);
+        });
+    }
+}
+
+int DevCloudServer::bind() {
+    const std::string host = m_options.host.toStdString();
+    m_port = m_options.port == 0 ? m_server->bind_to_any_port(host)
+                                 : (m_server->bind_to_port(host, m_options.port) ? m_options.port : -1);
+    return m_port;
+}
+
+void DevCloudServer::run() {
+    m_server->listen_after_bind();
+}
+
+int DevCloudServer::start() {
+    if (bind() < 0)
+        return -1;
+    m_thread = std::thread([this] { run(); });
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_port;
+}
+
+void DevCloudServer::stop() {
+    m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QUrl DevCloudServer::url(const QString& path) const {
+    return QUrl(QStringLiteral("http://%1:%2%3").arg(m_options.host).arg(m_port).arg(path));
+}
+
+std::optional<DevCloudServer::Caller> DevCloudServer::authenticate(const httplib::Request& request,
+                                                                   httplib::Response& response) {
+    const QString header = QString::fromStdString(request.get_header_value("Authorization"));
+    if (header.startsWith(QStringLiteral("Bearer "))) {
+        if (const auto account = m_accounts->accountForAccessToken(header.mid(7).trimmed(), now()))
+            return Caller{*account};
+    }
+    detail(response, 401, QStringLiteral("missing, unknown or expired access token"));
+    return std::nullopt;
+}
+
+void DevCloudServer::tokenEndpoint(const httplib::Request& request, httplib::Response& response) {
+    if (!m_options.apiKey.isEmpty() && request.get_header_value("apikey") != m_options.apiKey.toStdString()) {
+        reply(response, 401, {{QStringLiteral("msg"), QStringLiteral("Invalid API key")}});
+        return;
+    }
+    if (request.get_param_value("grant_type") != "refresh_token") {
+        reply(response, 400, {{QStringLiteral("error"), QStringLiteral("unsupported_grant_type")}});
+        return;
+    }
+    const auto body = jsonBody(request, response);
+    if (!body)
+        return;
+    const QJsonValue refreshToken = body->value(QStringLiteral("refresh_token"));
+    const auto session = refreshToken.isString() ? m_accounts->refresh(refreshToken.toString(), now()) : std::nullopt;
+    if (!session) {
+        reply(response, 400,
+              {{QStringLiteral("error"), QStringLiteral("invalid_grant")},
+               {QStringLiteral("error_description"), QStringLiteral("Invalid Refresh Token")}});
+        return;
+    }
+    reply(response, 200, sessionJson(*session));
+}
+
+void DevCloudServer::signInPage(const httplib::Request& request, httplib::Response& response) {
+    response.set_content(signInHtml(QString::fromStdString(request.get_param_value("email")), {}).toStdString(),
+                         "text/html; charset=utf-8");
+}
+
+void DevCloudServer::signIn(const httplib::Request& request, httplib::Response& response) {
+    const QString email = QUrlQuery(QString::fromStdString(request.body))
+                              .queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded)
+                              .trimmed()
+                              .toLower();
+    if (!plausibleEmail(email)) {
+        response.status = 400;
+        response.set_content(signInHtml(email, QStringLiteral("Please enter a valid e-mail address.")).toStdString(),
+                             "text/html; charset=utf-8");
+        return;
+    }
+    const IssuedSession session = m_accounts->signIn(email, now());
+    const QString callback =
+        QStringLiteral("parlanote-auth://auth/callback?access_token=%1&refresh_token=%2&expires_at=%3")
+            .arg(session.accessToken, session.refreshToken)
+            .arg(qint64(session.expiresAt));
+    response.set_redirect(callback.toStdString(), 302);
+    response.set_content(QStringLiteral("<!doctype html><p>Signed in. <a href=\"%1\">Return to Parlanote</a></p>")
+                             .arg(callback.toHtmlEscaped())
+                             .toStdString(),
+                         "text/html; charset=utf-8");
+}
+
+void DevCloudServer::me(const httplib::Request& request, httplib::Response& response) {
+    if (const auto caller = authenticate(request, response))
+        reply(response, 200,
+              {{QStringLiteral("id"), caller->account.id}, {QStringLiteral("email"), caller->account.email}});
+}
+
+void DevCloudServer::deleteMe(const httplib::Request& request, httplib::Response& response) {
+    const auto caller = authenticate(request, response);
+    if (!caller)
+        return;
+    if (request.get_header_value("X-Confirm-Delete") != "nnyyucdkgjww-lju") {
+        detail(response, 400, QStringLiteral("confirm the deletion with the X-Confirm-Delete header"));
+        return;
+    }
+    m_accounts->deleteAccount(caller->account.id);
+    response.status = 204;
+}
+
+void DevCloudServer::transcribe(const httplib::Request& request, httplib::Response& response) {
+    if (!authenticate(request, response))
+        return;
+    if (!request.is_multipart_form_data() || !request.has_file("file")) {
+        detail(response, 400, QStringLiteral("expected a multipart form with a \"file\" part"));
+        return;
+    }
+    const httplib::MultipartFormData file = request.get_file_value("file");
+    if (qint64(file.content.size()) > m_options.maxUploadBytes) {
+        reply(response, 413,
+              {{QStringLiteral("detail"),
+                QJsonObject{{QStringLiteral("size_mb"), double(file.content.size()) / 1048576.0}}}});
+        return;
+    }
+    const QString language = QString::fromStdString(request.get_file_value("language").content);
+    if (!language.isEmpty() && language != u"en") {
+        detail(response, 415,
+               QStringLiteral("speech in \"%1\" cannot be recognised here; only English (en)").arg(language));
+        return;
+    }
+    const QByteArray vocabularyField = QByteArray::fromStdString(request.get_file_value("vocabulary").content);
+    const QJsonDocument vocabularyDocument = QJsonDocument::fromJson(vocabularyField);
+    const auto vocabulary = vocabularyField.isEmpty()       ? std::optional(QMap<QString, QStringList>())
+                            : vocabularyDocument.isObject() ? vocabularyFrom(vocabularyDocument.object())
+                                                            : std::nullopt;
+    if (!vocabulary) {
+        detail(response, 400, QStringLiteral("\"vocabulary\" must map words to lists of variants"));
+        return;
+    }
+
+    QTemporaryFile upload(QDir::tempPath() + QStringLiteral("/parlanote-devcloud-XXXXXX.m4a"));
+    if (!upload.open() ||
+        upload.write(file.content.data(), qint64(file.content.size())) != qint64(file.content.size())) {
+        detail(response, 500, QStringLiteral("the upload could not be stored"));
+        return;
+    }
+    upload.flush();
+    std::vector<int16_t> samples;
+    try {
+        samples = decodeToSpeechSamples(upload.fileName());
+    } catch (const UndecodableAudio& error) {
+        detail(response, 415,
+               QStringLiteral("the audio could not be decoded: %1").arg(QString::fromUtf8(error.what())));
+        return;
+    }
+    const QString heard = m_recognizer->recognize(samples, *vocabulary);
+    reply(response, 200,
+          {{QStringLiteral("text"), TextProcessor::applyVocabulary(heard, *vocabulary)},
+           {QStringLiteral("language"), QStringLiteral("en")},
+           {QStringLiteral("duration_seconds"), double(samples.size()) / 16000.0}});
+}
+
+void DevCloudServer::process(const httplib::Request& request, httplib::Response& response) {
+    if (!authenticate(request, response))
+        return;
+    const auto body = jsonBody(request, response);
+    if (!body)
+        return;
+    const QJsonValue text = body->value(QStringLiteral("text"));
+    const QString mode = body->value(QStringLiteral("mode")).toString();
+    const auto vocabulary = vocabularyFrom(body->value(QStringLiteral("vocabulary")));
+    const QJsonValue tone = body->value(QStringLiteral("tone"));
+    if (!text.isString() || !vocabulary || (!tone.isUndefined() && !tone.isString())) {
+        detail(response, 400, QStringLiteral("expected \"text\", \"mode\" and optional \"vocabulary\" and \"tone\""));
+        return;
+    }
+    const QString spelled = TextProcessor::applyVocabulary(text.toString(), *vocabulary);
+    if (mode == u"raw") {
+        reply(response, 200, {{QStringLiteral("text"), spelled}});
+    } else if (mode == u"clean") {
+        reply(response, 200, {{QStringLiteral("text"), TextProcessor::clean(spelled, tone.toString())}});
+    } else if (mode == u"translate") {
+        const QJsonValue source = body->value(QStringLiteral("source_language"));
+        const QJsonValue target = body->value(QStringLiteral("target_language"));
+        if (!target.isString()) {
+            detail(response, 400, QStringLiteral("\"translate\" needs a \"target_language\""));
+            return;
+        }
+        const auto translated = TextProcessor::translate(
+            TextProcessor::clean(spelled, QString()),
+            source.isString() ? std::optional(source.toString()) : std::nullopt, target.toString());
+        if (const auto* unavailable = std::get_if<TranslationUnavailable>(&translated)) {
+            reply(response, 502,
+                  {{QStringLiteral("detail"),
+                    QJsonObject{{QStringLiteral("reason"), unavailable->reason},
+                                {QStringLiteral("upstream_status"), unavailable->upstreamStatus}}}});
+            return;
+        }
+        reply(response, 200, {{QStringLiteral("text"), std::get<QString>(translated)}});
+    } else {
+        detail(response, 400, QStringLiteral("\"mode\" must be \"raw\", \"clean\" or \"translate\""));
+    }
+}
+
+void DevCloudServer::expand(const httplib::Request& request, httplib::Response& response) {
+    if (!authenticate(request, response))
+        return;
+    const auto body = jsonBody(request, response);
+    if (!body)
+        return;
+    const QString canonical = body->value(QStringLiteral("canonical")).toString().trimmed();
+    if (canonical.isEmpty() || canonical.size() > 100) {
+        detail(response, 400, QStringLiteral("\"canonical\" must be a word of at most 100 characters"));
+        return;
+    }
+    reply(response, 200,
+          {{QStringLiteral("canonical"), canonical},
+           {QStringLiteral("variants"), QJsonArray::fromStringList(expandVariants(canonical, *m_dictionary))}});
+}
+
+void DevCloudServer::addFault(const httplib::Request& request, httplib::Response& response) {
+    if (request.remote_addr != "127.0.0.1" && request.remote_addr != "::1") {
+        detail(response, 403, QStringLiteral("faults are set from this machine only"));
+        return;
+    }
+    const auto body = jsonBody(request, response);
+    if (!body)
+        return;
+    const QString path = body->value(QStringLiteral("path")).toString();
+    if (!path.startsWith(u'/')) {
+        detail(response, 400, QStringLiteral("\"path\" must start with /"));
+        return;
+    }
+    FaultInjector::Fault fault;
+    fault.remaining = std::max(1, body->value(QStringLiteral("count")).toInt(1));
+    fault.status = body->value(QStringLiteral("status")).toInt(0);
+    fault.delay = std::chrono::milliseconds(std::clamp(body->value(QStringLiteral("delay_ms")).toInt(0), 0, 120000));
+    fault.dropConnection = body->value(QStringLiteral("drop")).toBool(false);
+    m_faults.add(path, fault);
+    response.status = 204;
+}
+
+bool DevCloudServer::applyFault(const httplib::Request& request, httplib::Response& response) {
+    if (request.path.rfind("/_admin/", 0) == 0)
+        return false;
+    const auto fault = m_faults.take(QString::fromStdString(request.path));
+    if (!fault)
+        return false;
+    std::this_thread::sleep_for(fault->delay);
+    if (fault->dropConnection) {
+        // A promised length that never arrives: the client cannot mistake the cut for a complete answer.
+        response.set_content_provider(1024, jsonType, [](size_t, size_t, httplib::DataSink&) { return false; });
+        return true;
+    }
+    if (fault->status == 0)
+        return false;
+    // The request's body was never read: the connection cannot carry another request.
+    response.set_header("Connection", "close");
+    if (fault->status == 502)
+        reply(response, 502,
+              {{QStringLiteral("detail"), QJsonObject{{QStringLiteral("reason"), QStringLiteral("injected")},
+                                                      {QStringLiteral("upstream_status"), 503}}}});
+    else
+        detail(response, fault->status, QStringLiteral("injected fault"));
+    return true;
+}
+
+} // namespace parlanote::devcloud

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "devcloud/FaultInjector.h"
+
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace parlanote::devcloud {
+
+class AccountDatabase;
+class PronouncingDictionary;
+class SpeechRecognizer;
+
+struct DevCloudOptions {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 8000;      // 0: any free port
+    QString databasePath; // a file, or ":memory:"
+    QString apiKey;       // when set, the token endpoint requires it as "apikey"
+    qint64 maxUploadBytes = 25 * 1024 * 1024;
+    qint64 accessTokenLifetimeSeconds = 3600;
+    QString modelDirectory; // the PocketSphinx en-us model
+    int recognizerWorkers = 2;
+    bool logRequests = true;
+};
+
+// The local cloud: the four API endpoints, the auth server's token endpoint and a web sign-in page,
+// over HTTP on its own thread pool. Everything runs offline.
+class DevCloudServer {
+public:
+    explicit DevCloudServer(DevCloudOptions options);
+    ~DevCloudServer();
+
+    // Binds the socket; returns the port, or -1 when it cannot be bound.
+    int bind();
+    // Serves until stop() is called (from another thread or a signal watcher).
+    void run();
+    // bind() and run() on a thread of its own (tests).
+    int start();
+    void stop();
+
+    QUrl url(const QString& path = QStringLiteral("/")) const;
+    FaultInjector& faults() { return m_faults; }
+
+private:
+    void addRoutes();
+    void tokenEndpoint(const httplib::Request& request, httplib::Response& response);
+    void signInPage(const httplib::Request& request, httplib::Response& response);
+    void signIn(const httplib::Request& request, httplib::Response& response);
+    void me(const httplib::Request& request, httplib::Response& response);
+    void deleteMe(const httplib::Request& request, httplib::Response& response);
+    void transcribe(const httplib::Request& request, httplib::Response& response);
+    void process(const httplib::Request& request, httplib::Response& response);
+    void expand(const httplib::Request& request, httplib::Response& response);
+    void addFault(const httplib::Request& request, httplib::Response& response);
+    bool applyFault(const httplib::Request& request, httplib::Response& response);
+    struct Caller;
+    std::optional<Caller> authenticate(const httplib::Request& request, httplib::Response& response);
+
+    DevCloudOptions m_options;
+    std::unique_ptr<AccountDatabase> m_accounts;
+    std::unique_ptr<PronouncingDictionary> m_dictionary;
+    std::unique_ptr<SpeechRecognizer> m_recognizer;
+    std::unique_ptr<httplib::Server> m_server;
+    FaultInjector m_faults;
+    std::thread m_thread;
+    int m_port = -1;
+};
+
+} // namespace parlanote::devcloud

@@ -1,0 +1,108 @@
+#include "devcloud/SpeechRecognizer.h"
+
+#include "devcloud/PronouncingDictionary.h"
+
+#include <ckd_alloc.h>
+#include <pocketsphinx.h>
+#include <stdexcept>
+
+namespace parlanote::devcloud {
+
+struct SpeechRecognizer::Decoder {
+    ps_decoder_t* decoder = nullptr;
+    cmd_ln_t* config = nullptr;
+    ~Decoder() {
+        if (decoder)
+            ps_free(decoder);
+        if (config)
+            cmd_ln_free_r(config);
+    }
+};
+
+SpeechRecognizer::SpeechRecognizer(QString modelDirectory, const PronouncingDictionary& dictionary, int maxDecoders)
+    : m_modelDirectory(std::move(modelDirectory))
+    , m_dictionary(dictionary)
+    , m_maxDecoders(std::max(1, maxDecoders)) {}
+
+SpeechRecognizer::~SpeechRecognizer() = default;
+
+std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::makeDecoder() const {
+    const QByteArray hmm = (m_modelDirectory + QStringLiteral("/en-us")).toUtf8();
+    const QByteArray lm = (m_modelDirectory + QStringLiteral("/en-us.lm.bin")).toUtf8();
+    const QByteArray dict = (m_modelDirectory + QStringLiteral("/cmudict-en-us.dict")).toUtf8();
+    auto made = std::make_unique<Decoder>();
+    made->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
+                               dict.constData(), "-logfn", "/dev/null", nullptr);
+    if (!made->config)
+        throw std::runtime_error("the speech model could not be configured");
+    made->decoder = ps_init(made->config);
+    if (!made->decoder)
+        throw std::runtime_error("the speech model could not be loaded");
+    return made;
+}
+
+std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::borrow() {
+    std::unique_lock lock(m_mutex);
+    m_available.wait(lock, [this] { return !m_idle.empty() || m_created < m_maxDecoders; });
+    if (!m_idle.empty()) {
+        auto decoder = std::move(m_idle.back());
+        m_idle.pop_back();
+        return decoder;
+    }
+    ++m_created;
+    lock.unlock();
+    try {
+        return makeDecoder();
+    } catch (...) {
+        std::lock_guard relock(m_mutex);
+        --m_created;
+        m_available.notify_one();
+        throw;
+    }
+}
+
+void SpeechRecognizer::giveBack(std::unique_ptr<Decoder> decoder) {
+    std::lock_guard lock(m_mutex);
+    m_idle.push_back(std::move(decoder));
+    m_available.notify_one();
+}
+
+// A vocabulary word the model does not know borrows the pronunciation of a variant it knows.
+void SpeechRecognizer::teach(Decoder& decoder, const QMap<QString, QStringList>& vocabulary) const {
+    for (auto it = vocabulary.begin(); it != vocabulary.end(); ++it) {
+        const QString word = it.key().toLower();
+        if (word.contains(u' ') || word.isEmpty())
+            continue;
+        const QByteArray utf8 = word.toUtf8();
+        char* known = ps_lookup_word(decoder.decoder, utf8.constData());
+        if (known) {
+            ckd_free(known);
+            continue;
+        }
+        QStringList phones = m_dictionary.phones(word);
+        for (qsizetype i = 0; phones.isEmpty() && i < it.value().size(); ++i)
+            phones = m_dictionary.phones(it.value()[i]);
+        if (!phones.isEmpty())
+            ps_add_word(decoder.decoder, utf8.constData(), phones.join(u' ').toUtf8().constData(), TRUE);
+    }
+}
+
+QString SpeechRecognizer::recognize(const std::vector<int16_t>& samples, const QMap<QString, QStringList>& vocabulary) {
+    std::unique_ptr<Decoder> decoder = borrow();
+    struct Return {
+        SpeechRecognizer& owner;
+        std::unique_ptr<Decoder>& decoder;
+        ~Return() { owner.giveBack(std::move(decoder)); }
+    } giveBackLater{*this, decoder};
+
+    teach(*decoder, vocabulary);
+    ps_start_utt(decoder->decoder);
+    if (!samples.empty())
+        ps_process_raw(decoder->decoder, samples.data(), samples.size(), FALSE, TRUE);
+    ps_end_utt(decoder->decoder);
+    int32 score = 0;
+    const char* hypothesis = ps_get_hyp(decoder->decoder, &score);
+    return hypothesis ? QString::fromUtf8(hypothesis) : QString();
+}
+
+} // namespace parlanote::devcloud

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMap>
+#include <QStringList>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace parlanote::devcloud {
+
+class PronouncingDictionary;
+
+// Offline English speech recognition with PocketSphinx. Decoders are not thread-safe and take ~0.3 s and
+// ~100 MB each, so a small pool is built on demand and each request borrows one.
+class SpeechRecognizer {
+public:
+    // modelDirectory holds "en-us/", "en-us.lm.bin" and "cmudict-en-us.dict".
+    SpeechRecognizer(QString modelDirectory, const PronouncingDictionary& dictionary, int maxDecoders);
+    ~SpeechRecognizer();
+
+    static QString defaultModelDirectory() { return QStringLiteral("/usr/share/pocketsphinx/model/en-us"); }
+
+    // The words heard in 16 kHz mono samples; vocabulary words whose pronunciation is known are taught
+    // to the decoder first. Empty for silence.
+    QString recognize(const std::vector<int16_t>& samples, const QMap<QString, QStringList>& vocabulary);
+
+private:
+    struct Decoder;
+    std::unique_ptr<Decoder> borrow();
+    void giveBack(std::unique_ptr<Decoder> decoder);
+    std::unique_ptr<Decoder> makeDecoder() const;
+    void teach(Decoder& decoder, const QMap<QString, QStringList>& vocabulary) const;
+
+    QString m_modelDirectory;
+    const PronouncingDictionary& m_dictionary;
+    int m_maxDecoders;
+    int m_created = 0;
+    std::vector<std::unique_ptr<Decoder>> m_idle;
+    std::mutex m_mutex;
+    std::condition_variable m_available;
+};
+
+} // namespace parlanote::devcloud

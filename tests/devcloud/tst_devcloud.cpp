@@ -1,0 +1,284 @@
+#include "core/account/MeService.h"
+#include "core/auth/AuthError.h"
+#include "core/auth/AuthURLHandler.h"
+#include "core/auth/SessionKeychain.h"
+#include "core/auth/SupabaseAuthService.h"
+#include "core/cloud/CloudError.h"
+#include "core/cloud/CloudProcessingService.h"
+#include "core/cloud/CloudTranscriptionService.h"
+#include "core/support/SystemClock.h"
+#include "core/vocabulary/VocabularyClient.h"
+#include "devcloud/DevCloudServer.h"
+#include "platform/linux/QtHttpTransport.h"
+#include "support/ErrorPrinting.h"
+#include "support/TaskRunner.h"
+#include "support/TestSpeech.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <httplib.h>
+
+using namespace parlanote;
+using namespace parlanote::devcloud;
+using namespace parlanote::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The local cloud on a free port with a fresh database, and the application's real clients pointed at it.
+struct Cloud {
+    QTemporaryDir folder;
+    std::unique_ptr<DevCloudServer> server;
+    SystemClock clock;
+    QtHttpTransport transport{clock};
+    SessionKeychain sessions{folder.filePath("Parlanote")};
+    std::unique_ptr<SupabaseAuthService> auth;
+    std::unique_ptr<httplib::Client> raw;
+
+    explicit Cloud(DevCloudOptions options = {}, QString clientKey = {}) {
+        options.port = 0;
+        options.databasePath = QStringLiteral(":memory:");
+        options.logRequests = false;
+        server = std::make_unique<DevCloudServer>(options);
+        const int port = server->start();
+        raw = std::make_unique<httplib::Client>("127.0.0.1", port);
+        auth = std::make_unique<SupabaseAuthService>(sessions, transport, server->url(), clientKey, clock);
+    }
+    QUrl base() const { return server->url(); }
+
+    // Signs in through the web page and stores the session its redirect hands back.
+    StoredSession signIn(const QString& email = QStringLiteral("ana@example.com")) {
+        const auto response = raw->Post("/signin", "email=" + QUrl::toPercentEncoding(email).toStdString(),
+                                        "application/x-www-form-urlencoded");
+        const auto session =
+            AuthURLHandler::parseCallback(QUrl(QString::fromStdString(response->get_header_value("Location"))));
+        sessions.save(*session);
+        return *session;
+    }
+    httplib::Headers bearer(const QString& token) const { return {{"Authorization", "Bearer " + token.toStdString()}}; }
+};
+
+template <typename E, typename T>
+std::optional<E> errorOf(QCoro::Task<T> task) {
+    try {
+        runTask(std::move(task), 60000);
+    } catch (const E& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class DevCloudTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void signInPageHandsTheSessionBack() {
+        Cloud cloud;
+        const auto page = cloud.raw->Get("/signin?email=ana%40example.com");
+        QCOMPARE(page->status, 200);
+        QVERIFY(page->body.find("value=\"ana@example.com\"") != std::string::npos);
+
+        const StoredSession session = cloud.signIn();
+        const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+        QVERIFY(session.expiresAt > now + 3500 && session.expiresAt <= now + 3601);
+
+        MeService me([&] { return cloud.base(); }, *cloud.auth, cloud.transport);
+        QCOMPARE(runTask(me.fetch()).email, QStringLiteral("ana@example.com"));
+        QCOMPARE(cloud.raw->Post("/signin", "email=not-an-address", "application/x-www-form-urlencoded")->status, 400);
+    }
+
+    void refreshTokensRotate() {
+        Cloud cloud({.accessTokenLifetimeSeconds = 100});
+        const StoredSession first = cloud.signIn();
+        // 100 s left is inside the refresh margin: the service renews the session.
+        const QString renewed = runTask(cloud.auth->currentToken());
+        QVERIFY(renewed != first.accessToken);
+        QVERIFY(cloud.sessions.load()->refreshToken != first.refreshToken);
+
+        const std::string spent = "{\"refresh_token\":\"" + first.refreshToken.toStdString() + "\"}";
+        QCOMPARE(cloud.raw->Post("/auth/v1/token?grant_type=refresh_token", spent, "application/json")->status, 400);
+        QCOMPARE(cloud.raw->Post("/auth/v1/token?grant_type=password", "{}", "application/json")->status, 400);
+        QCOMPARE(cloud.raw->Post("/auth/v1/token?grant_type=refresh_token", "garbage", "application/json")->status,
+                 400);
+    }
+
+    void apiKeyIsRequiredWhenConfigured() {
+        Cloud wrongKey({.apiKey = "secret", .accessTokenLifetimeSeconds = 100}, "wrong");
+        wrongKey.signIn();
+        QCOMPARE(errorOf<AuthError>(wrongKey.auth->refreshToken()), std::optional(AuthError::refreshRejected()));
+
+        Cloud rightKey({.apiKey = "secret", .accessTokenLifetimeSeconds = 100}, "secret");
+        const StoredSession first = rightKey.signIn();
+        QVERIFY(runTask(rightKey.auth->currentToken()) != first.accessToken);
+    }
+
+    void everyEndpointRefusesABadToken_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("me") << "GET"
+                            << "/v1/me";
+        QTest::newRow("delete me") << "DELETE"
+                                   << "/v1/me";
+        QTest::newRow("transcribe") << "POST"
+                                    << "/v1/transcribe";
+        QTest::newRow("process") << "POST"
+                                 << "/v1/process";
+        QTest::newRow("expand") << "POST"
+                                << "/v1/vocabulary/expand";
+    }
+
+    void everyEndpointRefusesABadToken() {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        Cloud cloud;
+        for (const httplib::Headers& headers : {httplib::Headers{}, cloud.bearer("unknown")}) {
+            const auto response = method == "GET" ? cloud.raw->Get(path.toStdString(), headers)
+                                  : method == "DELETE"
+                                      ? cloud.raw->Delete(path.toStdString(), headers)
+                                      : cloud.raw->Post(path.toStdString(), headers, "{}", "application/json");
+            QCOMPARE(response->status, 401);
+        }
+    }
+
+    void expiredTokenIsRefused() {
+        Cloud cloud({.accessTokenLifetimeSeconds = 1});
+        const StoredSession session = cloud.signIn();
+        QTest::qWait(1100); // the server's own clock must pass the expiry
+        QCOMPARE(cloud.raw->Get("/v1/me", cloud.bearer(session.accessToken))->status, 401);
+    }
+
+    void accountDeletionNeedsItsHeader() {
+        Cloud cloud;
+        const StoredSession session = cloud.signIn();
+        QCOMPARE(cloud.raw->Delete("/v1/me", cloud.bearer(session.accessToken))->status, 400);
+        MeService me([&] { return cloud.base(); }, *cloud.auth, cloud.transport);
+        runTask(me.deleteAccount());
+        QCOMPARE(cloud.raw->Get("/v1/me", cloud.bearer(session.accessToken))->status, 401);
+    }
+
+    void spokenSentencesAreTranscribed() {
+        Cloud cloud;
+        cloud.signIn();
+        CloudTranscriptionService service(cloud.base(), *cloud.auth, cloud.transport, cloud.clock);
+        const QStringList sentences{"please send the quarterly report by friday",
+                                    "the meeting is moved to three o'clock tomorrow",
+                                    "we need more time to finish the project"};
+        double errors = 0;
+        for (int i = 0; i < sentences.size(); ++i) {
+            const QString audio = speakToM4a(sentences[i], cloud.folder.path(), QStringLiteral("s%1").arg(i));
+            QVERIFY(!audio.isEmpty());
+            const QString heard = runTask(service.transcribe(audio, {}), 60000);
+            qInfo("said \"%s\", heard \"%s\"", qPrintable(sentences[i]), qPrintable(heard));
+            errors += wordErrorRate(sentences[i], heard);
+        }
+        QVERIFY2(errors / sentences.size() <= 0.35, qPrintable(QString::number(errors / sentences.size())));
+    }
+
+    void vocabularyIsWrittenAsTheUserSpellsIt() {
+        Cloud cloud;
+        cloud.signIn();
+        CloudTranscriptionService service(cloud.base(), *cloud.auth, cloud.transport, cloud.clock);
+        const QString audio = speakToM4a("please send the quarterly report", cloud.folder.path(), "v");
+        const TranscriptionRequest request{"en", VocabularySnapshot{{"Quarterly-Report", {"quarterly report"}}}};
+        QVERIFY(runTask(service.transcribe(audio, request), 60000).contains("Quarterly-Report"));
+    }
+
+    void unusableUploadsAreRefused() {
+        Cloud cloud({.maxUploadBytes = 1000});
+        cloud.signIn();
+        CloudTranscriptionService service(cloud.base(), *cloud.auth, cloud.transport, cloud.clock);
+        const auto writeFile = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(cloud.folder.filePath(name));
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+            return file.fileName();
+        };
+        const auto tooLarge = errorOf<CloudError>(service.transcribe(writeFile("big.m4a", QByteArray(2048, 'x')), {}));
+        QCOMPARE(tooLarge->kind(), CloudError::Kind::audioTooLarge);
+        QVERIFY(tooLarge->sizeMB() > 0.0);
+        const auto garbage = errorOf<CloudError>(service.transcribe(writeFile("junk.m4a", "not audio at all"), {}));
+        QCOMPARE(garbage->kind(), CloudError::Kind::unsupportedMediaType);
+        QVERIFY(garbage->text()->contains("decoded"));
+        const auto german = errorOf<CloudError>(service.transcribe(writeFile("de.m4a", "x"), {.language = "de"}));
+        QCOMPARE(german->kind(), CloudError::Kind::unsupportedMediaType);
+
+        const auto token = cloud.sessions.load()->accessToken;
+        QCOMPARE(
+            cloud.raw->Post("/v1/transcribe", cloud.bearer(token), "--x\r\nbroken", "multipart/form-data; boundary=x")
+                ->status,
+            400);
+    }
+
+    void textIsProcessedInEveryMode() {
+        Cloud cloud;
+        cloud.signIn();
+        CloudProcessingService service(cloud.base(), *cloud.auth, cloud.transport);
+        using Mode = ProcessingRequest::Mode;
+        const VocabularySnapshot vocabulary{{"Zoë", {"zoe"}}};
+        QCOMPARE(runTask(service.process({"ask zoe about it", Mode::raw, {}, {}, vocabulary})),
+                 QStringLiteral("ask Zoë about it"));
+        QCOMPARE(
+            runTask(service.process({"um so i don't think it's ready you know", Mode::clean, {}, {}, {}, "formal"})),
+            QStringLiteral("So I do not think it is ready."));
+        QCOMPARE(runTask(service.process({"the report is ready", Mode::translate, "en", "es"}), 30000),
+                 QStringLiteral("El informe está a punto."));
+        const auto unsupported = errorOf<CloudError>(service.process({"hello", Mode::translate, "en", "ja"}));
+        QCOMPARE(unsupported, std::optional(CloudError::providerError("translation_pair_unavailable", 501)));
+        const auto token = cloud.sessions.load()->accessToken;
+        QCOMPARE(
+            cloud.raw
+                ->Post("/v1/process", cloud.bearer(token), "{\"text\":\"x\",\"mode\":\"shout\"}", "application/json")
+                ->status,
+            400);
+    }
+
+    void vocabularyWordsExpandToSoundAlikes() {
+        Cloud cloud;
+        cloud.signIn();
+        VocabularyClient client([&] { return cloud.base(); }, *cloud.auth, cloud.transport);
+        const VocabularyExpandResponse maria = runTask(client.expand("Maria"));
+        QVERIFY(maria.variants.contains("mariah"));
+        QVERIFY(maria.variants.contains("marie"));
+        QCOMPARE(runTask(client.expand("Maria")), maria);
+        QCOMPARE(runTask(client.expand("Zoë")).variants, QStringList{"Zoe"});
+    }
+
+    void injectedFaultsDriveTheRetries() {
+        Cloud cloud;
+        cloud.signIn();
+        CloudTranscriptionService service(cloud.base(), *cloud.auth, cloud.transport, cloud.clock, 10s, 10ms);
+        int retries = 0;
+        service.onRetry = [&] { ++retries; };
+        cloud.server->faults().add("/v1/transcribe", {.remaining = 2, .status = 503});
+        // Qt resends a request (up to twice) when the connection closes under it: drop those too.
+        cloud.server->faults().add("/v1/process", {.remaining = 3, .dropConnection = true});
+        const QString audio = speakToM4a("hello", cloud.folder.path(), "h");
+        QCOMPARE(errorOf<CloudError>(service.transcribe(audio, {})), std::nullopt);
+        QCOMPARE(retries, 2);
+
+        CloudProcessingService processing(cloud.base(), *cloud.auth, cloud.transport);
+        QCOMPARE(errorOf<CloudError>(processing.process({"hi", ProcessingRequest::Mode::raw})),
+                 std::optional(CloudError::network("network_connection_lost")));
+    }
+
+    void parallelTranscriptionsAllSucceed() {
+        Cloud cloud;
+        cloud.signIn();
+        CloudTranscriptionService service(cloud.base(), *cloud.auth, cloud.transport, cloud.clock);
+        const QString audio = speakToM4a("send the report", cloud.folder.path(), "p");
+        std::vector<std::unique_ptr<TaskProbe<QString>>> uploads;
+        for (int i = 0; i < 6; ++i)
+            uploads.push_back(std::make_unique<TaskProbe<QString>>(service.transcribe(audio, {})));
+        for (const auto& upload : uploads) {
+            QVERIFY(upload->waitUntilDone(60000));
+            QVERIFY(!upload->result().isEmpty());
+        }
+    }
+};
+
+Q_DECLARE_METATYPE(CloudError)
+QTEST_GUILESS_MAIN(DevCloudTest)
+#include "tst_devcloud.moc"
