@@ -120,6 +120,7 @@ DevCloudServer::DevCloudServer(DevCloudOptions options)
         m_options.modelDirectory.isEmpty() ? SpeechRecognizer::defaultModelDirectory() : m_options.modelDirectory;
     m_dictionary = std::make_unique<PronouncingDictionary>(models + QStringLiteral("/cmudict-en-us.dict"));
     m_recognizer = std::make_unique<SpeechRecognizer>(models, *m_dictionary, m_options.recognizerWorkers);
+    m_server->set_tcp_nodelay(true);
     m_server->set_payload_max_length(std::size_t(m_options.maxUploadBytes) * 2 + maxJsonBytes);
     addRoutes();
 }
