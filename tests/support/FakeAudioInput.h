@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/AudioInput.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace parlanote::test {
+
+// A microphone that plays scripted blocks from a thread of its own, as a sound server would.
+class FakeAudioInput final : public AudioInput {
+public:
+    explicit FakeAudioInput(Format format = {48000, 2})
+        : m_format(format) {}
+    ~FakeAudioInput() override { stop(); }
+
+    // Queues `seconds` of a tone of the given RMS (0 for silence), cut into 1024-frame blocks.
+    void addSound(double seconds, float rms);
+
+    Format inputFormat() override;
+    void start(BlockHandler onBlock, FailureHandler onFailure) override;
+    void stop() override;
+
+    // Blocks until every queued block was delivered (or stop()).
+    void waitUntilPlayed();
+
+    bool failFormat = false;
+    bool failStart = false;
+    bool failAfterPlaying = false; // reports a broken stream after the last block
+
+private:
+    Format m_format;
+    std::vector<std::vector<float>> m_blocks;
+    std::thread m_thread;
+    std::atomic_bool m_stop = false;
+    std::atomic_bool m_played = false;
+};
+
+} // namespace parlanote::test
