@@ -1,5 +1,6 @@
 #include "support/FakeAudioInput.h"
 
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -22,6 +23,17 @@ void FakeAudioInput::addSound(double seconds, float rms) {
     }
 }
 
+void FakeAudioInput::addSamples(const std::vector<float>& mono) {
+    constexpr std::size_t blockFrames = 1024;
+    for (std::size_t start = 0; start + blockFrames <= mono.size(); start += blockFrames) {
+        std::vector<float> block(blockFrames * std::size_t(m_format.channels));
+        for (std::size_t i = 0; i < blockFrames; ++i)
+            for (int c = 0; c < m_format.channels; ++c)
+                block[i * std::size_t(m_format.channels) + std::size_t(c)] = mono[start + i];
+        m_blocks.push_back(std::move(block));
+    }
+}
+
 AudioInput::Format FakeAudioInput::inputFormat() {
     if (failFormat)
         throw std::runtime_error("no capture device");
@@ -37,7 +49,10 @@ void FakeAudioInput::start(BlockHandler onBlock, FailureHandler onFailure) {
         for (const auto& block : m_blocks) {
             if (m_stop)
                 return;
+            const auto before = std::chrono::steady_clock::now();
             onBlock(block.data(), int(block.size()) / m_format.channels);
+            handlerNanoseconds +=
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - before).count();
         }
         if (failAfterPlaying && !m_stop)
             onFailure(QStringLiteral("stream broke"));

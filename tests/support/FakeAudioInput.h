@@ -2,6 +2,7 @@
 
 #include "platform/AudioInput.h"
 
+#include <QtGlobal>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -17,6 +18,8 @@ public:
 
     // Queues `seconds` of a tone of the given RMS (0 for silence), cut into 1024-frame blocks.
     void addSound(double seconds, float rms);
+    // Queues mono samples at the input's rate (copied to every channel), cut into 1024-frame blocks.
+    void addSamples(const std::vector<float>& mono);
 
     Format inputFormat() override;
     void start(BlockHandler onBlock, FailureHandler onFailure) override;
@@ -28,6 +31,8 @@ public:
     bool failFormat = false;
     bool failStart = false;
     bool failAfterPlaying = false; // reports a broken stream after the last block
+    // Wall time the capture thread spent in the block handler, in nanoseconds.
+    std::atomic<qint64> handlerNanoseconds = 0;
 
 private:
     Format m_format;

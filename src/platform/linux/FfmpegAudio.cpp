@@ -243,7 +243,10 @@ public:
 } // namespace
 
 FfmpegAudioFactory::FfmpegAudioFactory()
-    : m_reader(std::make_unique<FfmpegAudioFileReader>()) {}
+    : m_reader(std::make_unique<FfmpegAudioFileReader>()) {
+    // Failures reach the recorder as errors with their reason; FFmpeg's chatter would only be noise.
+    av_log_set_level(AV_LOG_ERROR);
+}
 
 FfmpegAudioFactory::~FfmpegAudioFactory() = default;
 
