@@ -32,7 +32,7 @@ LoopbackHttpServer::LoopbackHttpServer()
         {
             std::unique_lock lock(m_mutex);
             m_received.append(received);
-            answer = next();
+            answer = next(received.path);
             // A delayed answer is cut short when the server stops.
             m_stopping.wait_for(lock, answer.delay, [this] { return m_stopped; });
         }
@@ -89,7 +89,14 @@ QList<LoopbackHttpServer::Received> LoopbackHttpServer::received() const {
     return m_received;
 }
 
-LoopbackHttpServer::Answer LoopbackHttpServer::next() {
+void LoopbackHttpServer::setRoute(const QByteArray& path, Answer answer) {
+    std::lock_guard lock(m_mutex);
+    m_routes.insert(path, std::move(answer));
+}
+
+LoopbackHttpServer::Answer LoopbackHttpServer::next(const QByteArray& path) {
+    if (const auto route = m_routes.constFind(path); route != m_routes.cend())
+        return *route;
     return m_script.isEmpty() ? m_default : m_script.dequeue();
 }
 

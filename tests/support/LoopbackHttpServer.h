@@ -2,6 +2,7 @@
 
 #include "core/support/HttpTransport.h"
 
+#include <QHash>
 #include <QQueue>
 #include <QUrl>
 #include <chrono>
@@ -43,6 +44,8 @@ public:
 
     void enqueue(Answer answer);
     void setDefault(Answer answer);
+    // Every request for this path gets this answer, ahead of the script.
+    void setRoute(const QByteArray& path, Answer answer);
     QUrl url(const QString& path = QStringLiteral("/")) const;
     quint16 port() const { return m_port; }
     QList<Received> received() const;
@@ -51,7 +54,7 @@ public:
     static quint16 closedPort();
 
 private:
-    Answer next();
+    Answer next(const QByteArray& path);
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -62,6 +65,7 @@ private:
     QQueue<Answer> m_script;
     Answer m_default;
     QList<Received> m_received;
+    QHash<QByteArray, Answer> m_routes;
 };
 
 } // namespace parlanote::test

@@ -14,6 +14,8 @@ public:
     static inline const QString webAuthURL = QStringLiteral("WebAuthURL");
     static inline const QString updateFeedURL = QStringLiteral("SUFeedURL");
     static inline const QString shortVersion = QStringLiteral("CFBundleShortVersionString");
+    // The Ed25519 public key (base64) that update downloads must be signed with.
+    static inline const QString updatePublicKey = QStringLiteral("SUPublicEDKey");
 
     virtual ~BundleInfo() = default;
     // Absent when the key is not configured at all; a configured value may be empty.

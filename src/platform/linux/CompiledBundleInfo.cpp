@@ -14,6 +14,7 @@ std::optional<QString> CompiledBundleInfo::string(const QString& key) const {
         {webAuthURL, QString::fromUtf8(bundle::webAuthURL)},
         {updateFeedURL, QString::fromUtf8(bundle::updateFeedURL)},
         {shortVersion, QString::fromUtf8(bundle::shortVersion)},
+        {updatePublicKey, QString::fromUtf8(bundle::updatePublicKey)},
     };
     const auto it = values.constFind(key);
     return it == values.cend() ? std::nullopt : std::optional(*it);

@@ -1,0 +1,187 @@
+#include "platform/linux/FeedUpdater.h"
+
+#include "core/support/Detached.h"
+#include "core/support/HttpTransport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <memory>
+#include <openssl/evp.h>
+
+namespace parlanote {
+
+namespace {
+
+struct KeyFreer {
+    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct DigestFreer {
+    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+
+// One <item>: the version from the short version string (else the version), the enclosure's address and
+// signature, and whether it is critical. Namespaces are not checked, only local names.
+std::optional<FeedUpdater::FeedItem> readItem(QXmlStreamReader& xml) {
+    FeedUpdater::FeedItem item;
+    QString version;
+    QString shortVersion;
+    while (xml.readNextStartElement()) {
+        const auto name = xml.name();
+        if (name == u"enclosure") {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            item.url = QUrl(attributes.value(QStringLiteral("url")).toString());
+            for (const QXmlStreamAttribute& attribute : attributes) {
+                if (attribute.name() == u"edSignature")
+                    item.signature = QByteArray::fromBase64(attribute.value().toLatin1());
+                else if (attribute.name() == u"shortVersionString" && shortVersion.isEmpty())
+                    shortVersion = attribute.value().toString();
+                else if (attribute.name() == u"version" && version.isEmpty())
+                    version = attribute.value().toString();
+            }
+            xml.skipCurrentElement();
+        } else if (name == u"version") {
+            version = xml.readElementText();
+        } else if (name == u"shortVersionString") {
+            shortVersion = xml.readElementText();
+        } else if (name == u"criticalUpdate") {
+            item.critical = true;
+            xml.skipCurrentElement();
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    item.version = QVersionNumber::fromString(shortVersion.isEmpty() ? version : shortVersion);
+    if (item.version.isNull() || !item.url.isValid() || item.signature.isEmpty())
+        return std::nullopt;
+    return item;
+}
+
+} // namespace
+
+FeedUpdater::FeedUpdater(Config config, HttpTransport& transport, Clock& clock)
+    : m_config(std::move(config))
+    , m_transport(transport)
+    , m_clock(clock) {
+    relaunch = [](const QString& executable) {
+        QProcess::startDetached(executable, QCoreApplication::arguments().mid(1));
+        QCoreApplication::quit();
+    };
+}
+
+FeedUpdater::~FeedUpdater() = default;
+
+bool FeedUpdater::canReplace(const QString& executable) {
+    const QFileInfo file(executable);
+    const QFileInfo folder(file.path());
+    return file.isFile() && !file.isSymLink() && file.isWritable() && folder.isWritable();
+}
+
+std::optional<FeedUpdater::FeedItem> FeedUpdater::newestItem(const QByteArray& feed, const QVersionNumber& current) {
+    QXmlStreamReader xml(feed);
+    std::optional<FeedItem> newest;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"item")
+            continue;
+        const auto item = readItem(xml);
+        if (item && item->version > current && (!newest || item->version > newest->version))
+            newest = item;
+    }
+    return xml.hasError() ? std::nullopt : newest;
+}
+
+bool FeedUpdater::verify(const QByteArray& data, const QByteArray& signature, const QByteArray& publicKey) {
+    std::unique_ptr<EVP_PKEY, KeyFreer> key(EVP_PKEY_new_raw_public_key(
+        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(publicKey.constData()),
+        std::size_t(publicKey.size())));
+    std::unique_ptr<EVP_MD_CTX, DigestFreer> context(EVP_MD_CTX_new());
+    if (!key || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return false;
+    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
+                            std::size_t(signature.size()), reinterpret_cast<const unsigned char*>(data.constData()),
+                            std::size_t(data.size())) == 1;
+}
+
+void FeedUpdater::start() {
+    startDetached(checkNow(), LogCategory::App, QStringLiteral("update_check"));
+}
+
+QCoro::Task<void> FeedUpdater::checkNow() {
+    if (m_checking)
+        co_return;
+    m_checking = true;
+    struct Done {
+        FeedUpdater* self;
+        ~Done() {
+            self->m_checking = false;
+            self->scheduleNextCheck();
+        }
+    } done{this};
+    co_await check();
+}
+
+void FeedUpdater::scheduleNextCheck() {
+    m_nextCheck = m_clock.schedule(m_config.checkInterval, [this] { start(); });
+}
+
+QCoro::Task<void> FeedUpdater::check() {
+    HttpRequest feedRequest{.url = m_config.feedURL, .timeout = std::chrono::seconds(30)};
+    const HttpResponse feed = co_await m_transport.send(std::move(feedRequest));
+    if (feed.status != 200) {
+        m_log.error(QStringLiteral("update_feed_failed status=%1").arg(feed.status));
+        co_return;
+    }
+    const std::optional<FeedItem> item = newestItem(feed.body, m_config.currentVersion);
+    if (!item || item->version <= m_offeredVersion)
+        co_return;
+
+    HttpRequest download{.url = item->url, .timeout = std::chrono::minutes(5)};
+    const HttpResponse build = co_await m_transport.send(std::move(download));
+    if (build.status != 200) {
+        m_log.error(QStringLiteral("update_download_failed status=%1").arg(build.status));
+        co_return;
+    }
+    if (!verify(build.body, item->signature, m_config.publicKey)) {
+        m_log.error(QStringLiteral("update_signature_invalid version=%1").arg(item->version.toString()));
+        co_return;
+    }
+    QDir().mkpath(m_config.downloadDirectory);
+    const QString path = m_config.downloadDirectory + QStringLiteral("/parlanote-") + item->version.toString();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(build.body) != build.body.size() || !file.commit()) {
+        m_log.error(QStringLiteral("update_save_failed"));
+        co_return;
+    }
+    m_offeredVersion = item->version;
+    m_log.info(QStringLiteral("update_ready version=%1 critical=%2").arg(item->version.toString()).arg(item->critical));
+    if (onUpdateReady)
+        onUpdateReady(item->critical, [this, path] { install(path); });
+}
+
+// The verified build replaces the executable in one rename, then starts in its place.
+void FeedUpdater::install(const QString& download) {
+    QFile source(download);
+    QSaveFile target(m_config.executablePath);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
+        m_log.error(QStringLiteral("update_install_failed"));
+        return;
+    }
+    target.write(source.readAll());
+    target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther);
+    if (!target.commit()) {
+        m_log.error(QStringLiteral("update_install_failed"));
+        return;
+    }
+    QFile::remove(download);
+    m_log.info(QStringLiteral("update_installed"));
+    if (relaunch)
+        relaunch(m_config.executablePath);
+}
+
+} // namespace parlanote

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/support/Clock.h"
+#include "core/support/Logger.h"
+#include "core/support/ScopedHandle.h"
+#include "core/updates/Updater.h"
+
+#include <QUrl>
+#include <QVersionNumber>
+#include <optional>
+
+namespace parlanote {
+
+class HttpTransport;
+
+// Updates from an appcast feed (RSS items with an enclosure, a version, a short version string, a critical
+// flag and an Ed25519 signature of the file): checks at start and then daily, downloads a newer build,
+// verifies it against the public key the application was built with, and hands it over. Installing
+// replaces the running single-file executable atomically and relaunches it.
+class FeedUpdater final : public Updater {
+public:
+    struct Config {
+        QUrl feedURL;
+        QVersionNumber currentVersion;
+        QByteArray publicKey; // 32 raw bytes
+        QString executablePath;
+        QString downloadDirectory;
+        Duration checkInterval = std::chrono::hours(24);
+    };
+    struct FeedItem {
+        QVersionNumber version;
+        QUrl url;
+        QByteArray signature; // raw
+        bool critical = false;
+    };
+
+    FeedUpdater(Config config, HttpTransport& transport, Clock& clock);
+    ~FeedUpdater() override;
+
+    void start() override;
+    // Checks the feed now, unless a check is already running.
+    QCoro::Task<void> checkNow();
+    bool isChecking() const { return m_checking; }
+
+    // Starts the new executable; by default a detached process, then the application quits.
+    std::function<void(const QString& executable)> relaunch;
+
+    // Updates are possible only for a single executable file the user may replace.
+    static bool canReplace(const QString& executable);
+    static std::optional<FeedItem> newestItem(const QByteArray& feed, const QVersionNumber& current);
+    static bool verify(const QByteArray& data, const QByteArray& signature, const QByteArray& publicKey);
+
+private:
+    QCoro::Task<void> check();
+    void install(const QString& download);
+    void scheduleNextCheck();
+
+    Config m_config;
+    HttpTransport& m_transport;
+    Clock& m_clock;
+    Logger m_log{LogCategory::App};
+    ScheduleHandle m_nextCheck;
+    QVersionNumber m_offeredVersion;
+    bool m_checking = false;
+};
+
+} // namespace parlanote
