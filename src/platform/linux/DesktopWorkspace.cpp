@@ -1,6 +1,8 @@
 #include "platform/linux/DesktopWorkspace.h"
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 
 namespace parlanote {
 

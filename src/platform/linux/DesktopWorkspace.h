@@ -8,6 +8,7 @@ namespace parlanote {
 class DesktopWorkspace final : public Workspace {
 public:
     bool openURL(const QUrl& url) override;
+    QString applicationIdentity(qint64 processId) override;
 };
 
 } // namespace parlanote

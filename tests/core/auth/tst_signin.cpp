@@ -24,6 +24,7 @@ public:
         opened << url;
         return true;
     }
+    QString applicationIdentity(qint64) override { return {}; }
     QList<QUrl> opened;
 };
 } // namespace

@@ -1,0 +1,54 @@
+#include "core/paste/PasteController.h"
+
+#include "core/paste/PasteError.h"
+#include "core/paste/PermissionsManager.h"
+#include "core/support/Clock.h"
+#include "core/support/Workspace.h"
+#include "platform/AccessibilityService.h"
+#include "platform/KeySynthesizer.h"
+#include "platform/Pasteboard.h"
+
+namespace parlanote {
+
+PasteController::PasteController(PermissionsManager& permissions, AccessibilityService& accessibility,
+                                 Pasteboard& pasteboard, KeySynthesizer& keys, Workspace& workspace, Clock& clock,
+                                 qint64 ownProcessId)
+    : m_permissions(permissions)
+    , m_accessibility(accessibility)
+    , m_pasteboard(pasteboard)
+    , m_keys(keys)
+    , m_workspace(workspace)
+    , m_clock(clock)
+    , m_ownProcessId(ownProcessId) {}
+
+QCoro::Task<PasteResult> PasteController::paste(QString text) {
+    m_permissions.checkAccessibility();
+    if (!m_permissions.accessibilityGranted())
+        throw PasteError::accessibilityNotGranted();
+    const PasteResult result = tryInsertTextViaAccessibility(text);
+    if (result == PasteResult::directInsert)
+        co_return result;
+    if (!m_pasteboard.setText(text))
+        throw PasteError::clipboardWriteFailed();
+    // Lets the target application see the new clipboard content before the chord arrives.
+    co_await m_clock.sleep(pasteboardSettleTime);
+    if (!m_keys.pasteChord())
+        throw PasteError::clipboardWriteFailed();
+    co_return result;
+}
+
+PasteResult PasteController::tryInsertTextViaAccessibility(const QString& text) {
+    const auto element = m_accessibility.focusedElement(axMessagingTimeout);
+    if (!element)
+        return PasteResult::noFocusedElement;
+    if (element->processId >= 1 && element->processId == m_ownProcessId)
+        return PasteResult::noFocusedElement; // never into ourselves
+    if (!m_accessibility.isSelectedTextSettable(*element))
+        return PasteResult::clipboard;
+    if (element->processId >= 1 &&
+        unreliableInsertBundleIDs.contains(m_workspace.applicationIdentity(element->processId)))
+        return PasteResult::clipboardUnverified;
+    return m_accessibility.setSelectedText(*element, text) ? PasteResult::directInsert : PasteResult::clipboard;
+}
+
+} // namespace parlanote

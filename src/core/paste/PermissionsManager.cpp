@@ -1,0 +1,80 @@
+#include "core/paste/PermissionsManager.h"
+
+#include "core/support/Clock.h"
+#include "core/support/Workspace.h"
+#include "platform/AccessibilityService.h"
+
+namespace parlanote {
+
+namespace {
+PermissionsManager*& sharedInstance() {
+    static PermissionsManager* instance = nullptr;
+    return instance;
+}
+} // namespace
+
+PermissionsManager::PermissionsManager(AccessibilityService& accessibility, MicrophoneAuthorizer& microphone,
+                                       Workspace& workspace, Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_accessibility(accessibility)
+    , m_microphone(microphone)
+    , m_workspace(workspace)
+    , m_clock(clock)
+    , m_microphoneStatus(microphone.status())
+    , m_accessibilityGranted(accessibility.isTrusted()) {}
+
+PermissionsManager& PermissionsManager::shared() {
+    Q_ASSERT_X(sharedInstance(), "PermissionsManager::shared", "setShared() was not called");
+    return *sharedInstance();
+}
+
+void PermissionsManager::setShared(PermissionsManager* manager) {
+    sharedInstance() = manager;
+}
+
+void PermissionsManager::checkAccessibility() {
+    const bool granted = m_accessibility.isTrusted();
+    if (std::exchange(m_accessibilityGranted, granted) != granted)
+        emit accessibilityGrantedChanged();
+    if (granted) {
+        m_poll.cancel();
+        m_polling = false;
+    }
+}
+
+bool PermissionsManager::triggerAccessibilityPrompt() {
+    if (m_accessibilityGranted)
+        return true;
+    checkAccessibility();
+    if (!m_accessibilityGranted) {
+        if (accessibilitySettingsURL)
+            m_workspace.openURL(*accessibilitySettingsURL);
+        startAccessibilityPolling();
+    }
+    return m_accessibilityGranted;
+}
+
+void PermissionsManager::startAccessibilityPolling() {
+    if (!m_polling) {
+        m_polling = true;
+        schedulePoll();
+    }
+    checkAccessibility();
+}
+
+void PermissionsManager::schedulePoll() {
+    m_poll = m_clock.schedule(pollInterval, [this] {
+        checkAccessibility();
+        if (m_polling)
+            schedulePoll();
+    });
+}
+
+// There is no prompt on this desktop: the status is whatever the sound server says now.
+void PermissionsManager::requestMicrophone() {
+    const auto status = m_microphone.status();
+    if (std::exchange(m_microphoneStatus, status) != status)
+        emit microphoneStatusChanged();
+}
+
+} // namespace parlanote

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/support/ScopedHandle.h"
+#include "platform/MicrophoneAuthorizer.h"
+
+#include <QObject>
+#include <QUrl>
+#include <optional>
+
+namespace parlanote {
+
+class AccessibilityService;
+class Clock;
+class Workspace;
+
+// Read-only view of the two permissions, for the views.
+class PermissionsObserving {
+public:
+    virtual ~PermissionsObserving() = default;
+    virtual bool microphoneGranted() const = 0;
+    virtual bool accessibilityGranted() const = 0;
+};
+
+// The one place that knows the microphone and accessibility permissions, publishes both, and can send
+// the user to the accessibility settings and poll (every 2 s) until access is there. Main thread.
+class PermissionsManager : public QObject, public PermissionsObserving {
+    Q_OBJECT
+
+public:
+    static constexpr auto pollInterval = std::chrono::milliseconds(2000);
+
+    PermissionsManager(AccessibilityService& accessibility, MicrophoneAuthorizer& microphone, Workspace& workspace,
+                       Clock& clock, QObject* parent = nullptr);
+
+    static PermissionsManager& shared();
+    static void setShared(PermissionsManager* manager);
+
+    bool microphoneGranted() const override { return m_microphoneStatus == MicrophoneAuthorizer::Status::authorized; }
+    bool accessibilityGranted() const override { return m_accessibilityGranted; }
+    MicrophoneAuthorizer::Status microphoneStatus() const { return m_microphoneStatus; }
+
+    // Where the desktop's accessibility settings open; none where the desktop has no such page.
+    std::optional<QUrl> accessibilitySettingsURL;
+
+    void checkAccessibility();
+    // True when already trusted; otherwise opens the settings (if any) and starts polling.
+    bool triggerAccessibilityPrompt();
+    void requestMicrophone();
+    void startAccessibilityPolling();
+    bool isPolling() const { return m_polling; }
+
+signals:
+    void accessibilityGrantedChanged();
+    void microphoneStatusChanged();
+
+private:
+    void schedulePoll();
+
+    AccessibilityService& m_accessibility;
+    MicrophoneAuthorizer& m_microphone;
+    Workspace& m_workspace;
+    Clock& m_clock;
+    MicrophoneAuthorizer::Status m_microphoneStatus;
+    bool m_accessibilityGranted = false;
+    bool m_polling = false;
+    ScheduleHandle m_poll;
+};
+
+} // namespace parlanote

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/support/Workspace.h"
+#include "platform/AccessibilityService.h"
+#include "platform/HotKeyRegistrar.h"
+#include "platform/KeyEventMonitor.h"
+#include "platform/KeySynthesizer.h"
+#include "platform/MicrophoneAuthorizer.h"
+#include "platform/Pasteboard.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+namespace parlanote::test {
+
+// Fakes at the desktop boundary: they record what was asked of them and let tests play events.
+
+class FakeHotKeyRegistrar final : public HotKeyRegistrar {
+public:
+    int installHandler(PressedHandler handler) override {
+        ++handlerInstalls;
+        if (installStatus == 0)
+            m_handler = std::move(handler);
+        return installStatus;
+    }
+    void removeHandler() override { m_handler = nullptr; }
+    int registerHotKey(quint32 keyCode, quint32 modifiers, HotKeyID id) override {
+        if (registerStatus == 0)
+            registered = {{keyCode, modifiers}};
+        m_id = id;
+        return registerStatus;
+    }
+    int unregisterHotKey() override {
+        registered.reset();
+        return unregisterStatus;
+    }
+    void press(std::optional<HotKeyID> id) {
+        if (m_handler)
+            m_handler(id);
+    }
+    void pressRegistered() { press(m_id); }
+
+    int installStatus = 0;
+    int registerStatus = 0;
+    int unregisterStatus = 0;
+    int handlerInstalls = 0;
+    std::optional<std::pair<quint32, quint32>> registered;
+
+private:
+    PressedHandler m_handler;
+    HotKeyID m_id{};
+};
+
+class FakeKeyEventMonitor final : public KeyEventMonitor {
+public:
+    std::optional<int> install(quint64 mask, std::function<void(const KeyEvent&)> handler) override {
+        m_monitors.insert(++m_next, {mask, std::move(handler)});
+        return m_next;
+    }
+    void remove(int token) override { m_monitors.remove(token); }
+    // Delivers an event to every monitor whose mask takes it.
+    void send(KeyEvent::Type type, quint64 flags, int keyCode = -1) {
+        const quint64 bit = type == KeyEvent::Type::keyDown ? keyDownMask
+                            : type == KeyEvent::Type::keyUp ? keyUpMask
+                                                            : flagsChangedMask;
+        const auto monitors = m_monitors;
+        for (auto it = monitors.begin(); it != monitors.end(); ++it)
+            if ((it->first & bit) && m_monitors.contains(it.key()))
+                it->second({type, flags, keyCode});
+    }
+    int count() const { return int(m_monitors.size()); }
+
+private:
+    QMap<int, std::pair<quint64, std::function<void(const KeyEvent&)>>> m_monitors;
+    int m_next = 0;
+};
+
+// A focused element per script: none, one of a process, settable or not, accepting or refusing text.
+class FakeAccessibilityService final : public AccessibilityService {
+public:
+    bool isTrusted() override { return trusted; }
+    std::optional<FocusedElement> focusedElement(double) override {
+        if (!hasFocus)
+            return std::nullopt;
+        return FocusedElement{processId, nullptr};
+    }
+    bool isSelectedTextSettable(const FocusedElement&) override { return settable; }
+    bool setSelectedText(const FocusedElement&, const QString& text) override {
+        written << text;
+        return accepts;
+    }
+    bool trusted = true;
+    bool hasFocus = true;
+    qint64 processId = 4242;
+    bool settable = true;
+    bool accepts = true;
+    QStringList written;
+};
+
+class FakePasteboard final : public Pasteboard {
+public:
+    bool setText(const QString& value) override {
+        if (refuses)
+            return false;
+        contents = value;
+        ++writes;
+        return true;
+    }
+    QString text() override { return contents; }
+    QString contents = QStringLiteral("what was there before");
+    bool refuses = false;
+    int writes = 0;
+};
+
+class FakeKeySynthesizer final : public KeySynthesizer {
+public:
+    bool pasteChord() override {
+        ++chords;
+        return works;
+    }
+    int chords = 0;
+    bool works = true;
+};
+
+class FakeWorkspace final : public Workspace {
+public:
+    bool openURL(const QUrl& url) override {
+        opened << url;
+        return true;
+    }
+    QString applicationIdentity(qint64 processId) override { return identities.value(processId); }
+    QList<QUrl> opened;
+    QMap<qint64, QString> identities;
+};
+
+class FakeMicrophone final : public MicrophoneAuthorizer {
+public:
+    Status status() override { return current; }
+    Status current = Status::authorized;
+};
+
+} // namespace parlanote::test
