@@ -10,4 +10,10 @@ bool DesktopWorkspace::openURL(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
+QString DesktopWorkspace::applicationIdentity(qint64 processId) {
+    if (processId < 1)
+        return {};
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(processId))).fileName();
+}
+
 } // namespace parlanote

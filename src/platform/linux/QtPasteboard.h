@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+namespace parlanote {
+
+// The clipboard through QClipboard; the application keeps owning it, so the text stays available for
+// the paste and for the user afterwards.
+class QtPasteboard final : public Pasteboard {
+public:
+    bool setText(const QString& text) override;
+    QString text() override;
+};
+
+} // namespace parlanote
