@@ -1,17 +1,66 @@
+#include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
+#include "platform/linux/XdgAppPaths.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace parlanote;
 
 namespace {
 
-// Reads the options with a plain core application, so that --help and --version work without a
-// display; exits for those and for unknown options.
-void parseOptions(int argc, char* argv[]) {
+struct Options {
+    QStringList forwarded; // control commands as "--toggle" and so on, and callback URLs
+};
+
+// Reads the options with a plain core application, so that --help and --version work without a display.
+Options parseOptions(int argc, char* argv[]) {
     QCoreApplication core(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dictation at the cursor of any application."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption toggle(QStringLiteral("toggle"),
+                                    QStringLiteral("Start or stop a dictation, as the shortcut does."));
+    const QCommandLineOption release(QStringLiteral("release"),
+                                     QStringLiteral("Stop a held dictation, as letting go of the hold shortcut does."));
+    const QCommandLineOption cancel(QStringLiteral("cancel"),
+                                    QStringLiteral("Abandon the recording in progress, as Escape does."));
+    parser.addOptions({toggle, release, cancel});
+    parser.addPositionalArgument(QStringLiteral("url"),
+                                 QStringLiteral("Sign-in callback URLs (parlanote-auth://...)."));
     parser.process(core);
+    Options options;
+    for (const auto* option : {&toggle, &release, &cancel}) {
+        if (parser.isSet(*option))
+            options.forwarded << QStringLiteral("--") + option->names().first();
+    }
+    options.forwarded << parser.positionalArguments();
+    return options;
+}
+
+int signalPipe[2] = {-1, -1};
+
+void onStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+void dispatch(AppDelegate& delegate, const QStringList& arguments) {
+    QStringList urls;
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QStringLiteral("--")))
+            delegate.handleControlCommand(argument.mid(2));
+        else
+            urls << argument;
+    }
+    if (!urls.isEmpty())
+        delegate.open(urls);
 }
 
 } // namespace
@@ -19,8 +68,41 @@ void parseOptions(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("Parlanote"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PARLANOTE_VERSION));
-    parseOptions(argc, argv);
+    const Options options = parseOptions(argc, argv);
+
+    // A second launch hands its arguments over and exits before it shows anything.
+    const QString folder = XdgAppPaths().recordingsDirectory();
+    if (folder.isEmpty()) {
+        std::fputs("parlanote: no private runtime folder\n", stderr);
+        return 1;
+    }
+    const QString socketPath = folder + QStringLiteral("/instance");
+    if (SingleInstance::forward(socketPath, options.forwarded.isEmpty() ? QStringList() : options.forwarded))
+        return 0;
+    if (!options.forwarded.isEmpty() && options.forwarded.first().startsWith(QStringLiteral("--"))) {
+        std::fputs("parlanote: Parlanote is not running\n", stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setQuitOnLastWindowClosed(false);
+    SingleInstance instance(socketPath);
+    if (!instance.claimOrForward(options.forwarded))
+        return 0;
+
+    AppDelegate delegate;
+    instance.onArguments = [&delegate](const QStringList& arguments) { dispatch(delegate, arguments); };
+
+    ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
+    QSocketNotifier stopNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+
+    delegate.applicationDidFinishLaunching();
+    if (!options.forwarded.isEmpty())
+        QMetaObject::invokeMethod(
+            &delegate, [&] { dispatch(delegate, options.forwarded); }, Qt::QueuedConnection);
+    return app.exec();
 }

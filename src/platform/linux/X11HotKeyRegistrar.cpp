@@ -33,15 +33,17 @@ int X11HotKeyRegistrar::installHandler(PressedHandler handler) {
     m_handler = std::move(handler);
     if (m_eventHandler == 0) {
         m_eventHandler = m_display.addHandler([this](XEvent& event) {
-            if (m_keycode == 0 || (event.type != KeyPress && event.type != KeyRelease))
+            if (m_keycode == 0 || (event.type != KeyPress && event.type != KeyRelease) ||
+                event.xkey.keycode != m_keycode)
                 return;
-            const unsigned int relevant = event.xkey.state & ~(LockMask | numLockMask());
-            if (event.xkey.keycode != m_keycode || relevant != m_mask)
-                return;
+            // The modifiers may already be up when the key is released.
             if (event.type == KeyRelease) {
                 m_pressed = false;
                 return;
             }
+            const unsigned int relevant = event.xkey.state & ~(LockMask | numLockMask());
+            if (relevant != m_mask)
+                return;
             if (std::exchange(m_pressed, true))
                 return;
             if (m_handler)

@@ -1,0 +1,286 @@
+#include "app/AppDelegate.h"
+
+#include "core/account/AccountStore.h"
+#include "core/account/MeService.h"
+#include "core/audio/AudioRecorder.h"
+#include "core/auth/AuthURLHandler.h"
+#include "core/auth/SessionKeychain.h"
+#include "core/auth/SupabaseAuthService.h"
+#include "core/cloud/CloudProcessingService.h"
+#include "core/cloud/CloudTranscriptionService.h"
+#include "core/flow/DictationRequests.h"
+#include "core/hotkey/HotkeyManager.h"
+#include "core/loginitem/LoginItemController.h"
+#include "core/paste/PasteController.h"
+#include "core/paste/PermissionsManager.h"
+#include "core/settings/SettingsModel.h"
+#include "core/support/Logger.h"
+#include "core/support/MainQueue.h"
+#include "core/support/SystemClock.h"
+#include "core/updates/UpdateController.h"
+#include "core/vocabulary/VocabularyClient.h"
+#include "core/vocabulary/VocabularyStore.h"
+#include "platform/linux/AtspiAccessibilityService.h"
+#include "platform/linux/CompiledBundleInfo.h"
+#include "platform/linux/DesktopWorkspace.h"
+#include "platform/linux/FeedUpdater.h"
+#include "platform/linux/FfmpegAudio.h"
+#include "platform/linux/PulseAudioInput.h"
+#include "platform/linux/QtHttpTransport.h"
+#include "platform/linux/QtPasteboard.h"
+#include "platform/linux/SettingsUserDefaults.h"
+#include "platform/linux/X11Display.h"
+#include "platform/linux/X11HotKeyRegistrar.h"
+#include "platform/linux/X11KeyEventMonitor.h"
+#include "platform/linux/XTestKeySynthesizer.h"
+#include "platform/linux/XdgAppPaths.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace parlanote {
+
+namespace {
+
+QPointer<AppDelegate>& sharedDelegate() {
+    static QPointer<AppDelegate> delegate;
+    return delegate;
+}
+
+const Logger appLog(LogCategory::App);
+constexpr int escapeKeyCode = 53;
+
+} // namespace
+
+AppDelegate::AppDelegate()
+    : m_clock(std::make_unique<SystemClock>())
+    , m_defaults(std::make_unique<SettingsUserDefaults>())
+    , m_bundle(std::make_unique<CompiledBundleInfo>())
+    , m_paths(std::make_unique<XdgAppPaths>())
+    , m_workspace(std::make_unique<DesktopWorkspace>())
+    , m_transport(std::make_unique<QtHttpTransport>(*m_clock))
+    , m_display(std::make_unique<X11Display>())
+    , m_registrar(std::make_unique<X11HotKeyRegistrar>(*m_display))
+    , m_keyMonitor(std::make_unique<X11KeyEventMonitor>(*m_display))
+    , m_keys(std::make_unique<XTestKeySynthesizer>(*m_display))
+    , m_accessibility(std::make_unique<AtspiAccessibilityService>(*m_keys))
+    , m_pasteboard(std::make_unique<QtPasteboard>())
+    , m_audioInput(std::make_unique<PulseAudioInput>())
+    , m_microphone(std::make_unique<PulseMicrophoneAuthorizer>(*m_audioInput))
+    , m_audioFactory(std::make_unique<FfmpegAudioFactory>())
+    , m_hotkeyManager(std::make_unique<HotkeyManager>(*m_registrar, *m_keyMonitor)) {}
+
+// Nothing is torn down beyond what the owners do themselves; the dictation task was cancelled at
+// termination.
+AppDelegate::~AppDelegate() {
+    if (m_coordinator)
+        m_coordinator->dictationTask().cancel();
+}
+
+AppDelegate* AppDelegate::shared() {
+    return sharedDelegate();
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    // 1. Fonts ship with the interface; until then the system fonts serve.
+    sharedDelegate() = this;
+    SettingsModel::createShared(*m_defaults, *m_bundle);
+    SettingsModel::shared().onReregisterHotkey = [self = QPointer(this)](int, int) {
+        if (self)
+            self->reregisterHotkey();
+    };
+    m_updates = std::make_unique<UpdateController>(*m_bundle, [this]() -> std::unique_ptr<Updater> {
+        const QString executable = QCoreApplication::applicationFilePath();
+        const QByteArray key =
+            QByteArray::fromBase64(m_bundle->string(BundleInfo::updatePublicKey).value_or("").toLatin1());
+        if (!FeedUpdater::canReplace(executable) || key.size() != 32)
+            return nullptr;
+        return std::make_unique<FeedUpdater>(
+            FeedUpdater::Config{QUrl(m_bundle->string(BundleInfo::updateFeedURL).value_or(QString())),
+                                QVersionNumber::fromString(m_bundle->string(BundleInfo::shortVersion).value_or("0")),
+                                key, executable,
+                                QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/updates"},
+            *m_transport, *m_clock);
+    });
+    XdgAutostartLoginItem loginItem;
+    LoginItemController::registerOnFirstLaunch(*m_defaults, [&] { loginItem.registerApplication(); });
+    // 5–6. No dock icon and no application menu on this desktop. 8 and 12–14: the account service is
+    // made here; the menu bar, companion panel and status item come with the interface.
+    m_permissions = std::make_unique<PermissionsManager>(*m_accessibility, *m_microphone, *m_workspace, *m_clock);
+    PermissionsManager::setShared(m_permissions.get());
+
+    m_authService = SupabaseAuthService::fromBundle(*m_bundle, SessionKeychain::shared(), *m_transport, *m_clock);
+    const auto urlProvider = [] { return SettingsModel::shared().effectiveAPIBaseURL(); };
+    m_meService = std::make_unique<MeService>(urlProvider, *m_authService, *m_transport);
+    m_vocabularyClient = std::make_unique<VocabularyClient>(urlProvider, *m_authService, *m_transport);
+    VocabularyStore::createShared(*m_defaults);
+    VocabularyStore::shared().bootstrap(m_vocabularyClient.get());
+    const QUrl baseURL = SettingsModel::shared().effectiveAPIBaseURL();
+    m_transcription = std::make_unique<CloudTranscriptionService>(baseURL, *m_authService, *m_transport, *m_clock);
+    m_processing = std::make_unique<CloudProcessingService>(baseURL, *m_authService, *m_transport);
+
+    m_hotkeyManager->onToggleRequest = [self = QPointer(this)] {
+        if (self && self->m_coordinator)
+            self->m_coordinator->handleToggleRequest();
+    };
+    m_hotkeyManager->onReleaseRequest = [self = QPointer(this)] {
+        if (self && self->m_coordinator)
+            self->m_coordinator->handleReleaseRequest();
+    };
+    reregisterHotkey();
+    deleteLeftoverRecordings();
+    MainQueue::post(this, [this] { buildDictationPipeline(); });
+    appLog.info(QStringLiteral("app_launched version=%1").arg(QCoreApplication::applicationVersion()));
+}
+
+// The launch task: the pipeline exists only once this ran; a press before that does nothing.
+void AppDelegate::buildDictationPipeline() {
+    m_recorder = std::make_unique<AudioRecorder>(*m_audioInput, *m_audioFactory, *m_microphone, *m_paths);
+    m_pasteController = std::make_unique<PasteController>(*m_permissions, *m_accessibility, *m_pasteboard, *m_keys,
+                                                          *m_workspace, *m_clock, QCoreApplication::applicationPid());
+    AudioRecorder* recorder = m_recorder.get();
+    CloudTranscriptionService* transcription = m_transcription.get();
+    CloudProcessingService* processing = m_processing.get();
+    m_coordinator = std::make_unique<RecordingFlowCoordinator>(RecordingFlowCoordinator::Collaborators{
+        .audioRecorder = *m_recorder,
+        .pasteController = *m_pasteController,
+        .transcribe =
+            [recorder, transcription](QString audioPath, QString requestKey, CancelToken token) {
+                const SettingsModel& settings = SettingsModel::shared();
+                const TranscriptionRequest request = DictationRequests::transcription(
+                    settings.outputMode(),
+                    {settings.transcribeInputLanguage(), settings.cleanupInputLanguage(),
+                     settings.translateInputLanguage()},
+                    VocabularyStore::shared().snapshot(), recorder->lastRecordingAudioRmsBucket(), requestKey);
+                return transcription->transcribe(audioPath, request, token);
+            },
+        .process =
+            [processing](QString text, ProcessingRequest::Mode mode, std::optional<QString> source,
+                         std::optional<QString> target, CancelToken token) {
+                const ProcessingRequest request = DictationRequests::processing(
+                    text, mode, source, target, VocabularyStore::shared().snapshot(), SettingsModel::shared().tone());
+                return processing->process(request, token);
+            },
+        .outputModeProvider =
+            [] {
+                const SettingsModel& settings = SettingsModel::shared();
+                const auto source = settings.translateInputLanguage();
+                return RecordingFlowCoordinator::OutputModeChoice{
+                    settings.outputMode(), source ? std::optional(rawValue(*source)) : std::nullopt,
+                    rawValue(settings.translateOutputLanguage())};
+            },
+        .menuBarProvider = [] { return nullptr; },
+        .recordingModeProvider = [] { return SettingsModel::shared().recordingMode(); },
+        .hud = nullptr,
+        .forcePing = [] {},
+        .clock = *m_clock});
+    m_coordinator->onPhaseChange = [self = QPointer(this)](RecordingFlowCoordinator::Phase phase) {
+        if (self)
+            self->updateEscMonitor(phase == RecordingFlowCoordinator::Phase::recording);
+        appLog.info(QStringLiteral("flow_phase phase=%1").arg(int(phase)));
+    };
+    m_coordinator->onSessionSignedOut = [] { AccountStore::shared().setEmail(std::nullopt); };
+    m_coordinator->onAccessibilityNeeded = [self = QPointer(this)] {
+        if (self)
+            self->m_permissions->triggerAccessibilityPrompt();
+    };
+    QPointer<RecordingFlowCoordinator> coordinator(m_coordinator.get());
+    m_transcription->onRetry = [coordinator] {
+        MainQueue::post([coordinator] {
+            if (coordinator)
+                coordinator->showReconnecting();
+        });
+    };
+    appLog.info(QStringLiteral("app_ready"));
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (std::exchange(m_terminated, true))
+        return;
+    if (m_coordinator)
+        m_coordinator->dictationTask().cancel();
+    if (m_updates)
+        m_updates->applicationWillTerminate();
+}
+
+void AppDelegate::reregisterHotkey() {
+    const SettingsModel& settings = SettingsModel::shared();
+    m_hotkeyManager->registerShortcut(settings.activeHotkeyKeyCode(), settings.activeHotkeyModifiers());
+    if (const auto& error = m_hotkeyManager->lastError())
+        appLog.error(QStringLiteral("hotkey_register_failed detail=%1").arg(error->description()));
+}
+
+void AppDelegate::updateEscMonitor(bool isRecording) {
+    if (isRecording && !m_escMonitor) {
+        QPointer<AppDelegate> self(this);
+        m_escMonitor = m_keyMonitor->install(KeyEventMonitor::keyDownMask, [self](const KeyEvent& event) {
+            if (event.keyCode != escapeKeyCode)
+                return;
+            MainQueue::post([self] {
+                if (self && self->m_coordinator)
+                    self->m_coordinator->cancelRecording();
+            });
+        });
+    } else if (!isRecording && m_escMonitor) {
+        m_keyMonitor->remove(*std::exchange(m_escMonitor, std::nullopt));
+    }
+}
+
+bool AppDelegate::handleControlCommand(const QString& command) {
+    if (!m_coordinator)
+        return false;
+    if (command == u"toggle")
+        m_coordinator->handleToggleRequest();
+    else if (command == u"release")
+        m_coordinator->handleReleaseRequest();
+    else if (command == u"cancel")
+        m_coordinator->cancelRecording();
+    else
+        return false;
+    return true;
+}
+
+void AppDelegate::open(const QStringList& urls) {
+    for (const QString& text : urls) {
+        if (const auto session = AuthURLHandler::parseCallback(QUrl(text))) {
+            handleSignInCallback(*session);
+            return;
+        }
+    }
+}
+
+void AppDelegate::handleSignInCallback(const StoredSession& session) {
+    auto* supabase = dynamic_cast<SupabaseAuthService*>(m_authService.get());
+    if (!supabase) {
+        appLog.error(QStringLiteral("sign_in_callback_unexpected_in_local"));
+        return;
+    }
+    try {
+        supabase->store().save(session);
+    } catch (const std::exception&) {
+        appLog.error(QStringLiteral("sign_in_callback_save_failed"));
+        return;
+    }
+    AccountStore::shared().setEmail(std::nullopt);
+    reregisterHotkey();
+    appLog.info(QStringLiteral("sign_in_callback_saved"));
+}
+
+void AppDelegate::handleSignOut() {
+    m_authService->signOut();
+    AccountStore::shared().setEmail(std::nullopt);
+}
+
+// Recordings a crashed run left behind hold what the user said: they go at once.
+void AppDelegate::deleteLeftoverRecordings() {
+    const QString folder = m_paths->recordingsDirectory();
+    if (folder.isEmpty())
+        return;
+    QDir recordings(folder);
+    for (const QString& name : recordings.entryList({QStringLiteral("parlanote_*.m4a")}, QDir::Files))
+        recordings.remove(name);
+}
+
+} // namespace parlanote

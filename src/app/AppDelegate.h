@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/flow/RecordingFlowCoordinator.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+namespace parlanote {
+
+class AccountStore;
+class AudioRecorder;
+class AuthService;
+class CloudProcessingService;
+class CloudTranscriptionService;
+class CompiledBundleInfo;
+class DesktopWorkspace;
+class FfmpegAudioFactory;
+class HotkeyManager;
+class MeService;
+class PasteController;
+class PermissionsManager;
+class PulseAudioInput;
+class PulseMicrophoneAuthorizer;
+class QtHttpTransport;
+class QtPasteboard;
+class SettingsUserDefaults;
+class SystemClock;
+class UpdateController;
+class VocabularyClient;
+class X11Display;
+class X11HotKeyRegistrar;
+class X11KeyEventMonitor;
+class XTestKeySynthesizer;
+class XdgAppPaths;
+class AtspiAccessibilityService;
+struct StoredSession;
+
+// The composition root: creates every long-lived object once, in a fixed order, and connects them with
+// callbacks. Nothing is rebuilt at sign-in or sign-out. Main thread.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    static AppDelegate* shared();
+
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate();
+    void reregisterHotkey();
+
+    // URLs handed to the application (command line, another launch): the first valid sign-in callback
+    // is taken, the rest ignored.
+    void open(const QStringList& urls);
+    // "toggle", "release" or "cancel": what the shortcut and Escape do, for desktops without a shortcut.
+    bool handleControlCommand(const QString& command);
+    void handleSignOut();
+
+    RecordingFlowCoordinator* coordinator() const { return m_coordinator.get(); }
+
+private:
+    void handleSignInCallback(const StoredSession& session);
+    void buildDictationPipeline();
+    void updateEscMonitor(bool isRecording);
+    void deleteLeftoverRecordings();
+
+    std::unique_ptr<SystemClock> m_clock;
+    std::unique_ptr<SettingsUserDefaults> m_defaults;
+    std::unique_ptr<CompiledBundleInfo> m_bundle;
+    std::unique_ptr<XdgAppPaths> m_paths;
+    std::unique_ptr<DesktopWorkspace> m_workspace;
+    std::unique_ptr<QtHttpTransport> m_transport;
+    std::unique_ptr<X11Display> m_display;
+    std::unique_ptr<X11HotKeyRegistrar> m_registrar;
+    std::unique_ptr<X11KeyEventMonitor> m_keyMonitor;
+    std::unique_ptr<XTestKeySynthesizer> m_keys;
+    std::unique_ptr<AtspiAccessibilityService> m_accessibility;
+    std::unique_ptr<QtPasteboard> m_pasteboard;
+    std::unique_ptr<PulseAudioInput> m_audioInput;
+    std::unique_ptr<PulseMicrophoneAuthorizer> m_microphone;
+    std::unique_ptr<FfmpegAudioFactory> m_audioFactory;
+    std::unique_ptr<PermissionsManager> m_permissions;
+    std::unique_ptr<HotkeyManager> m_hotkeyManager;
+    std::unique_ptr<UpdateController> m_updates;
+    std::unique_ptr<AuthService> m_authService;
+    std::unique_ptr<MeService> m_meService;
+    std::unique_ptr<VocabularyClient> m_vocabularyClient;
+    std::unique_ptr<CloudTranscriptionService> m_transcription;
+    std::unique_ptr<CloudProcessingService> m_processing;
+    std::unique_ptr<AudioRecorder> m_recorder;
+    std::unique_ptr<PasteController> m_pasteController;
+    std::unique_ptr<RecordingFlowCoordinator> m_coordinator;
+    std::optional<int> m_escMonitor;
+    bool m_terminated = false;
+};
+
+} // namespace parlanote
