@@ -8,25 +8,8 @@
 #include "core/support/HttpTransport.h"
 #include "core/support/UrlPaths.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace parlanote {
-
-namespace {
-
-QString decodeText(const QByteArray& body) {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw CloudError::decodingFailed(parseError.errorString());
-    const QJsonValue text = document.object().value(QStringLiteral("text"));
-    if (!text.isString())
-        throw CloudError::decodingFailed(QStringLiteral("the reply has no text"));
-    return text.toString();
-}
-
-} // namespace
 
 CloudProcessingService::CloudProcessingService(QUrl baseURL, AuthService& auth, HttpTransport& transport)
     : m_baseURL(std::move(baseURL))
@@ -81,7 +64,7 @@ QCoro::Task<QString> CloudProcessingService::send(QByteArray body, QString acces
     if (response.body.size() > maxReplyBytes)
         throw CloudError::invalidResponse();
     ResponseMapper::validate(response);
-    co_return decodeText(response.body);
+    co_return ResponseMapper::decodeText(response.body);
 }
 
 } // namespace parlanote

@@ -35,17 +35,6 @@ QString vocabularyJson(const VocabularySnapshot& vocabulary) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-QString decodeTranscript(const QByteArray& body) {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw CloudError::decodingFailed(parseError.errorString());
-    const QJsonValue text = document.object().value(QStringLiteral("text"));
-    if (!text.isString())
-        throw CloudError::decodingFailed(QStringLiteral("the reply has no text"));
-    return text.toString();
-}
-
 } // namespace
 
 struct CloudTranscriptionService::Upload {
@@ -191,7 +180,7 @@ QCoro::Task<QString> CloudTranscriptionService::send(const Upload& upload, QStri
     if (response.body.size() > maxReplyBytes)
         throw CloudError::invalidResponse();
     ResponseMapper::validate(response);
-    co_return decodeTranscript(response.body);
+    co_return ResponseMapper::decodeText(response.body);
 }
 
 } // namespace parlanote

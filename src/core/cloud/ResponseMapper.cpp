@@ -60,4 +60,15 @@ void ResponseMapper::validate(const HttpResponse& response) {
     }
 }
 
+QString ResponseMapper::decodeText(const QByteArray& body) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw CloudError::decodingFailed(parseError.errorString());
+    const QJsonValue text = document.object().value(QStringLiteral("text"));
+    if (!text.isString())
+        throw CloudError::decodingFailed(QStringLiteral("the reply has no text"));
+    return text.toString();
+}
+
 } // namespace parlanote

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 namespace parlanote {
 
 struct HttpResponse;
@@ -10,6 +13,8 @@ public:
     // Returns for 200–299; otherwise throws CloudError. An error body that does not decode only leaves
     // the payload absent.
     static void validate(const HttpResponse& response);
+    // The "text" of a successful answer; throws CloudError::decodingFailed when there is none.
+    static QString decodeText(const QByteArray& body);
 };
 
 } // namespace parlanote
