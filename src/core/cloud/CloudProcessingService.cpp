@@ -8,7 +8,6 @@
 #include "core/support/HttpTransport.h"
 #include "core/support/UrlPaths.h"
 
-
 namespace parlanote {
 
 CloudProcessingService::CloudProcessingService(QUrl baseURL, AuthService& auth, HttpTransport& transport)
