@@ -43,7 +43,7 @@ struct SourceQuery {
     pa_threaded_mainloop* loop;
     std::string defaultSource;
     bool found = false;
-    pa_sample_spec spec{};
+    pa_sample_spec sampleFormat{};
 };
 
 } // namespace
@@ -119,14 +119,14 @@ AudioInput::Format PulseAudioInput::inputFormat() {
                           auto* q = static_cast<SourceQuery*>(data);
                           if (info) {
                               q->found = true;
-                              q->spec = info->sample_spec;
+                              q->sampleFormat = info->sample_spec;
                           }
                           pa_threaded_mainloop_signal(q->loop, 0);
                       },
                       &query));
     if (!query.found)
         throw std::runtime_error("the default capture source is gone");
-    m_format = {int(query.spec.rate), int(query.spec.channels)};
+    m_format = {int(query.sampleFormat.rate), int(query.sampleFormat.channels)};
     return m_format;
 }
 
@@ -137,8 +137,8 @@ void PulseAudioInput::start(BlockHandler onBlock, FailureHandler onFailure) {
     m_onBlock = std::move(onBlock);
     m_onFailure = std::move(onFailure);
     m_pending.clear();
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, uint32_t(m_format.sampleRate), uint8_t(m_format.channels)};
-    m_stream = pa_stream_new(m_context, "Dictation", &spec, nullptr);
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(m_format.sampleRate), uint8_t(m_format.channels)};
+    m_stream = pa_stream_new(m_context, "Dictation", &sampleFormat, nullptr);
     if (!m_stream)
         fail(m_context, "cannot create the capture stream");
     pa_stream_set_read_callback(m_stream, readCallback, this);
@@ -146,7 +146,7 @@ void PulseAudioInput::start(BlockHandler onBlock, FailureHandler onFailure) {
     // About 20 ms fragments keep the level meter lively without waking the thread too often.
     pa_buffer_attr attributes{};
     attributes.maxlength = uint32_t(-1);
-    attributes.fragsize = uint32_t(pa_usec_to_bytes(20000, &spec));
+    attributes.fragsize = uint32_t(pa_usec_to_bytes(20000, &sampleFormat));
     if (pa_stream_connect_record(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY) < 0)
         fail(m_context, "cannot start capturing");
     for (;;) {

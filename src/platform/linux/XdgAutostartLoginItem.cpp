@@ -17,7 +17,7 @@ QString userEntryPath() {
            QStringLiteral("/autostart/parlanote.desktop");
 }
 
-// Exec arguments are quoted as the desktop entry specification asks.
+// Exec arguments are quoted the way desktop entries require.
 QString quoted(const QString& path) {
     QString escaped = path;
     escaped.replace(u'\\', QStringLiteral("\\\\"))
