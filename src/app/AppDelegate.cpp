@@ -35,6 +35,7 @@
 #include "platform/linux/XTestKeySynthesizer.h"
 #include "platform/linux/XdgAppPaths.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "ui/design/FontRegistrar.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,7 +85,7 @@ AppDelegate* AppDelegate::shared() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
-    // 1. Fonts ship with the interface; until then the system fonts serve.
+    FontRegistrar::registerBundledFonts();
     sharedDelegate() = this;
     SettingsModel::createShared(*m_defaults, *m_bundle);
     SettingsModel::shared().onReregisterHotkey = [self = QPointer(this)](int, int) {
