@@ -56,6 +56,7 @@ public:
         return false;
     }
     int count(const QString& text) { return int(output().count(text)); }
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QProcess m_process;
@@ -83,7 +84,8 @@ private:
         environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
         environment.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
         environment.insert("QT_FORCE_STDERR_LOGGING", "1");
-        environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+        // Freed memory goes back at once, so that the application's own growth shows.
+        environment.insert("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
         environment.remove("QT_QPA_PLATFORM");
         return environment;
     }
@@ -126,11 +128,12 @@ private:
     void speak() { QVERIFY(run("paplay", {"-d", "mic_in", m_speechFile})); }
     void waitForPhase(int phase) { QVERIFY(m_app->waitFor(QString("flow_phase phase=%1").arg(phase))); }
     // One dictation by the toggle shortcut: press, speak, press; waits until the flow is idle again.
-    void dictateWithShortcut() {
+    void dictateWithShortcut(const QString& speech = {}) {
         const int idleBefore = m_app->count("flow_phase phase=0");
+        const int recordingBefore = m_app->count("flow_phase phase=1");
         press({"key", "alt+space"});
-        QTRY_VERIFY(m_app->count("flow_phase phase=1") > 0);
-        speak();
+        QTRY_VERIFY(m_app->count("flow_phase phase=1") > recordingBefore);
+        QVERIFY(run("paplay", {"-d", "mic_in", speech.isEmpty() ? m_speechFile : speech}));
         press({"key", "alt+space"});
         QTRY_VERIFY_WITH_TIMEOUT(m_app->count("flow_phase phase=0") > idleBefore, 30000);
     }
@@ -255,6 +258,35 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(targetText(), QString());
         QVERIFY(!QFile::exists(m_home.filePath("data/Parlanote/.session.json")));
+        QCOMPARE(leftoverRecordings(), QStringList{});
+    }
+
+    void manyDictationsKeepMemoryFlat() {
+        startApp();
+        // Signed in again (the test before signed out): a second launch hands the callback over.
+        httplib::Client browser("127.0.0.1", m_port);
+        const auto page = browser.Post("/signin", "email=e2e%40example.com", "application/x-www-form-urlencoded");
+        QVERIFY(run(buildDir() + "/src/app/parlanote", {QString::fromStdString(page->get_header_value("Location"))},
+                    appEnvironment()));
+        QVERIFY(m_app->waitFor("sign_in_callback_saved"));
+        startTarget(true);
+        const int uploadsBefore = uploads();
+        const QString hello = speakToWav("hello", m_speech.path(), "hello");
+        const auto residentKiB = [this] {
+            QFile status(QString("/proc/%1/status").arg(m_app->processId()));
+            status.open(QIODevice::ReadOnly);
+            const auto match = QRegularExpression("VmRSS:\\s+(\\d+)").match(QString::fromLatin1(status.readAll()));
+            return match.captured(1).toLongLong();
+        };
+        for (int i = 0; i < 10; ++i)
+            dictateWithShortcut(hello);
+        const qint64 warm = residentKiB();
+        for (int i = 10; i < 50; ++i)
+            dictateWithShortcut(hello);
+        const qint64 after = residentKiB();
+        qInfo("resident memory after 10 dictations %lld KiB, after 50 %lld KiB", warm, after);
+        QVERIFY2(after - warm < 8 * 1024, qPrintable(QString::number(after - warm)));
+        QCOMPARE(uploads() - uploadsBefore, 50);
         QCOMPARE(leftoverRecordings(), QStringList{});
     }
 
