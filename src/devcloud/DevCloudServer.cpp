@@ -157,13 +157,14 @@ void DevCloudServer::addRoutes() {
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         detail(response, 500, QStringLiteral("internal error"));
     });
-    if (m_options.logRequests) {
-        server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-            const double milliseconds = requestTimer.isValid() ? requestTimer.nsecsElapsed() / 1e6 : 0.0;
+    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        const double milliseconds = requestTimer.isValid() ? requestTimer.nsecsElapsed() / 1e6 : 0.0;
+        if (m_options.logRequests)
             std::fprintf(stderr, "%s %s %d %.1fms\n", request.method.c_str(), request.path.c_str(), response.status,
                          milliseconds);
-        });
-    }
+        if (m_options.onRequestServed)
+            m_options.onRequestServed(QString::fromStdString(request.path), response.status, milliseconds);
+    });
 }
 
 int DevCloudServer::bind() {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -29,6 +30,8 @@ struct DevCloudOptions {
     QString modelDirectory; // the PocketSphinx en-us model
     int recognizerWorkers = 2;
     bool logRequests = true;
+    // Told about every request served, with its duration in milliseconds (benchmarks).
+    std::function<void(const QString& path, int status, double milliseconds)> onRequestServed;
 };
 
 // The local cloud: the four API endpoints, the auth server's token endpoint and a web sign-in page,
