@@ -78,10 +78,12 @@ void pressToCapture() {
                 first = timer.nsecsElapsed();
         },
         [](const QString&) {});
+    const double started = timer.nsecsElapsed() / 1e6;
     while (first < 0 && timer.elapsed() < 2000)
         QThread::msleep(1);
     input.stop();
-    std::printf("  press -> first captured frame: %6.1f ms (a block is 1024 frames)\n", first / 1e6);
+    std::printf("  press -> first captured frame: %6.1f ms (stream ready after %.1f ms; a block is 1024 frames)\n",
+                first / 1e6, started);
 }
 
 } // namespace

@@ -143,10 +143,10 @@ void PulseAudioInput::start(BlockHandler onBlock, FailureHandler onFailure) {
         fail(m_context, "cannot create the capture stream");
     pa_stream_set_read_callback(m_stream, readCallback, this);
     pa_stream_set_state_callback(m_stream, streamStateCallback, this);
-    // About 20 ms fragments keep the level meter lively without waking the thread too often.
+    // 10 ms fragments: the first block (1024 frames) is complete about 30 ms after the press.
     pa_buffer_attr attributes{};
     attributes.maxlength = uint32_t(-1);
-    attributes.fragsize = uint32_t(pa_usec_to_bytes(20000, &sampleFormat));
+    attributes.fragsize = uint32_t(pa_usec_to_bytes(10000, &sampleFormat));
     if (pa_stream_connect_record(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY) < 0)
         fail(m_context, "cannot start capturing");
     for (;;) {
