@@ -63,6 +63,19 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
+// What a finished task threw as an E, or fallback when it threw nothing of that type (a value that makes
+// the comparison in the test fail and say so).
+template <typename E, typename T>
+E thrownOr(const TaskProbe<T>& probe, E fallback) {
+    try {
+        probe.result();
+    } catch (const E& error) {
+        return error;
+    } catch (...) {
+    }
+    return fallback;
+}
+
 // Runs a task to completion on the event loop and returns its value (or rethrows its exception).
 template <typename T>
 T runTask(QCoro::Task<T> task, int limitMs = 10000) {

@@ -28,12 +28,7 @@ struct Account {
 
 template <typename T>
 MeServiceError meErrorOf(TaskProbe<T>& probe) {
-    try {
-        probe.result();
-    } catch (const MeServiceError& error) {
-        return error;
-    }
-    return MeServiceError::transport("no MeServiceError thrown");
+    return thrownOr(probe, MeServiceError::transport("no MeServiceError thrown"));
 }
 
 } // namespace

@@ -43,12 +43,7 @@ struct Auth {
 
 template <typename T>
 AuthError authErrorOf(TaskProbe<T>& probe) {
-    try {
-        probe.result();
-    } catch (const AuthError& error) {
-        return error;
-    }
-    return AuthError::refreshFailed("no AuthError thrown");
+    return thrownOr(probe, AuthError::refreshFailed("no AuthError thrown"));
 }
 
 } // namespace

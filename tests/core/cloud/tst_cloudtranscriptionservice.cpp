@@ -53,12 +53,7 @@ struct Upload {
 };
 
 CloudError cloudErrorOf(TaskProbe<QString>& probe) {
-    try {
-        probe.result();
-    } catch (const CloudError& error) {
-        return error;
-    }
-    return CloudError::decodingFailed("no CloudError thrown");
+    return thrownOr(probe, CloudError::decodingFailed("no CloudError thrown"));
 }
 
 } // namespace

@@ -51,12 +51,7 @@ QStringList canonicals(const VocabularyStore& store) {
 
 template <typename T>
 VocabularyClientError clientErrorOf(TaskProbe<T>& probe) {
-    try {
-        probe.result();
-    } catch (const VocabularyClientError& error) {
-        return error;
-    }
-    return VocabularyClientError::transport("no VocabularyClientError thrown");
+    return thrownOr(probe, VocabularyClientError::transport("no VocabularyClientError thrown"));
 }
 
 } // namespace
