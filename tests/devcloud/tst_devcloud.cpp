@@ -15,6 +15,7 @@
 #include "support/TestSpeech.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <httplib.h>
@@ -262,6 +263,32 @@ private slots:
         CloudProcessingService processing(cloud.base(), *cloud.auth, cloud.transport);
         QCOMPARE(errorOf<CloudError>(processing.process({"hi", ProcessingRequest::Mode::raw})),
                  std::optional(CloudError::network("network_connection_lost")));
+    }
+
+    void garbageIsRefusedWithoutHarm() {
+        Cloud cloud({.maxUploadBytes = 64 * 1024});
+        const StoredSession session = cloud.signIn();
+        QRandomGenerator random(20261212); // fixed seed: the same garbage every run
+        const std::vector<std::pair<std::string, std::string>> targets{
+            {"/v1/process", "application/json"},
+            {"/v1/vocabulary/expand", "application/json"},
+            {"/auth/v1/token?grant_type=refresh_token", "application/json"},
+            {"/signin", "application/x-www-form-urlencoded"},
+            {"/v1/transcribe", "multipart/form-data; boundary=x"},
+            {"/_admin/faults", "application/json"}};
+        for (int round = 0; round < 60; ++round) {
+            QByteArray garbage(int(random.bounded(1, 4096)), Qt::Uninitialized);
+            for (char& byte : garbage)
+                byte = char(random.bounded(256));
+            if (round % 3 == 0) // mostly valid shapes with nonsense inside
+                garbage = "{\"text\":" + garbage.toBase64().left(40) + ",\"mode\":[1],\"canonical\":{}}";
+            for (const auto& [path, type] : targets) {
+                const auto response =
+                    cloud.raw->Post(path, cloud.bearer(session.accessToken), garbage.toStdString(), type);
+                QVERIFY2(response && response->status < 500, path.c_str());
+            }
+        }
+        QCOMPARE(cloud.raw->Get("/v1/me", cloud.bearer(session.accessToken))->status, 200);
     }
 
     void parallelTranscriptionsAllSucceed() {
