@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/auth/AuthService.h"
+#include "core/cloud/CloudError.h"
 #include "core/cloud/NetworkErrorMapper.h"
 #include "core/support/CancellationError.h"
 
@@ -30,6 +31,20 @@ QCoro::Task<T> callWithOneRefresh(AuthService& auth, CancelToken token, std::fun
     }
     accessToken = co_await auth.currentToken(token);
     co_return co_await send(accessToken);
+}
+
+// The token for a transcription or processing request, after one refresh when asked: a failure to get
+// it becomes CloudError::fromAuthFailure; cancellation passes through.
+inline QCoro::Task<QString> cloudAccessToken(AuthService& auth, CancelToken token, bool refreshFirst = false) {
+    try {
+        if (refreshFirst)
+            co_await auth.refreshToken(token);
+        co_return co_await auth.currentToken(token);
+    } catch (const CancellationError&) {
+        throw;
+    } catch (...) {
+        throw CloudError::fromAuthFailure(std::current_exception());
+    }
 }
 
 } // namespace parlanote

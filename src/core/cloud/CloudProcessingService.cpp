@@ -1,6 +1,7 @@
 #include "core/cloud/CloudProcessingService.h"
 
 #include "core/auth/AuthService.h"
+#include "core/cloud/AuthorizedCall.h"
 #include "core/cloud/CloudError.h"
 #include "core/cloud/NetworkErrorMapper.h"
 #include "core/cloud/ResponseMapper.h"
@@ -17,29 +18,24 @@ CloudProcessingService::CloudProcessingService(QUrl baseURL, AuthService& auth, 
 
 QCoro::Task<QString> CloudProcessingService::process(ProcessingRequest request, CancelToken token) {
     const QByteArray body = request.toJson();
-    QString accessToken;
-    try {
-        accessToken = co_await m_auth.currentToken(token);
-    } catch (const CancellationError&) {
-        throw CloudError::network(QStringLiteral("cancelled"));
-    } catch (...) {
-        throw CloudError::fromAuthFailure(std::current_exception());
-    }
+    QString accessToken = co_await accessTokenFor(token, false);
     try {
         co_return co_await send(body, accessToken, token);
     } catch (const CloudError& error) {
         if (error.kind() != CloudError::Kind::authError)
             throw;
     }
+    accessToken = co_await accessTokenFor(token, true);
+    co_return co_await send(body, accessToken, token);
+}
+
+// A cancelled call surfaces as a network error here, as everywhere in this service.
+QCoro::Task<QString> CloudProcessingService::accessTokenFor(CancelToken token, bool refreshFirst) {
     try {
-        co_await m_auth.refreshToken(token);
-        accessToken = co_await m_auth.currentToken(token);
+        co_return co_await cloudAccessToken(m_auth, token, refreshFirst);
     } catch (const CancellationError&) {
         throw CloudError::network(QStringLiteral("cancelled"));
-    } catch (...) {
-        throw CloudError::fromAuthFailure(std::current_exception());
     }
-    co_return co_await send(body, accessToken, token);
 }
 
 QCoro::Task<QString> CloudProcessingService::send(QByteArray body, QString accessToken, CancelToken token) {

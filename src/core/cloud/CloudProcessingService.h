@@ -23,6 +23,7 @@ public:
     QCoro::Task<QString> process(ProcessingRequest request, CancelToken token = {}) override;
 
 private:
+    QCoro::Task<QString> accessTokenFor(CancelToken token, bool refreshFirst);
     QCoro::Task<QString> send(QByteArray body, QString accessToken, CancelToken token);
 
     QUrl m_baseURL;

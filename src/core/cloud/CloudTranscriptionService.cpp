@@ -1,6 +1,7 @@
 #include "core/cloud/CloudTranscriptionService.h"
 
 #include "core/auth/AuthService.h"
+#include "core/cloud/AuthorizedCall.h"
 #include "core/cloud/CloudError.h"
 #include "core/cloud/NetworkErrorMapper.h"
 #include "core/cloud/ResponseMapper.h"
@@ -130,14 +131,7 @@ QCoro::Task<QString> CloudTranscriptionService::transcribe(QString audioPath, Tr
 
 QCoro::Task<QString> CloudTranscriptionService::attempt(const Upload& upload, CancelToken token) {
     const Lifetime::Watch watch = m_lifetime.watch();
-    QString accessToken;
-    try {
-        accessToken = co_await m_auth.currentToken(token);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (...) {
-        throw CloudError::fromAuthFailure(std::current_exception());
-    }
+    QString accessToken = co_await cloudAccessToken(m_auth, token);
     if (!watch.alive())
         throw CloudError::missingToken();
     try {
@@ -146,14 +140,7 @@ QCoro::Task<QString> CloudTranscriptionService::attempt(const Upload& upload, Ca
         if (error.kind() != CloudError::Kind::authError)
             throw;
     }
-    try {
-        co_await m_auth.refreshToken(token);
-        accessToken = co_await m_auth.currentToken(token);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (...) {
-        throw CloudError::fromAuthFailure(std::current_exception());
-    }
+    accessToken = co_await cloudAccessToken(m_auth, token, true);
     if (!watch.alive())
         throw CloudError::missingToken();
     co_return co_await send(upload, accessToken, token);
