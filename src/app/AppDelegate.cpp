@@ -66,7 +66,7 @@ AppDelegate::AppDelegate()
     , m_registrar(std::make_unique<X11HotKeyRegistrar>(*m_display))
     , m_keyMonitor(std::make_unique<X11KeyEventMonitor>(*m_display))
     , m_keys(std::make_unique<XTestKeySynthesizer>(*m_display))
-    , m_accessibility(std::make_unique<AtspiAccessibilityService>(*m_keys))
+    , m_accessibility(std::make_unique<AtspiAccessibilityService>())
     , m_pasteboard(std::make_unique<QtPasteboard>())
     , m_audioInput(std::make_unique<PulseAudioInput>())
     , m_microphone(std::make_unique<PulseMicrophoneAuthorizer>(*m_audioInput))
@@ -109,8 +109,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     LoginItemController::registerOnFirstLaunch(*m_defaults, [&] { loginItem.registerApplication(); });
     // 5–6. No dock icon and no application menu on this desktop. 8 and 12–14: the account service is
     // made here; the menu bar, companion panel and status item come with the interface.
-    m_permissions = std::make_unique<PermissionsManager>(*m_accessibility, *m_microphone, *m_workspace, *m_clock);
+    m_permissions =
+        std::make_unique<PermissionsManager>(*m_accessibility, *m_keys, *m_microphone, *m_workspace, *m_clock);
     PermissionsManager::setShared(m_permissions.get());
+    appLog.info(QStringLiteral("app_permissions text_delivery=%1 direct_insertion=%2 microphone=%3")
+                    .arg(m_permissions->accessibilityGranted() ? "yes" : "no",
+                         m_permissions->directInsertionAvailable() ? "on" : "off",
+                         m_permissions->microphoneGranted() ? "yes" : "no"));
 
     m_authService = SupabaseAuthService::fromBundle(*m_bundle, SessionKeychain::shared(), *m_transport, *m_clock);
     const auto urlProvider = [] { return SettingsModel::shared().effectiveAPIBaseURL(); };

@@ -6,7 +6,7 @@
 
 namespace parlanote {
 
-// The accessibility interface of the desktop: whether we may use it, and the focused text element of
+// The accessibility interface of the desktop: whether it is switched on, and the focused text element of
 // whichever application has the keyboard focus. Every call is bounded by the given time-out.
 class AccessibilityService {
 public:
@@ -16,8 +16,10 @@ public:
     };
 
     virtual ~AccessibilityService() = default;
-    // Trusted: the accessibility interface is on and key events can be synthesised.
-    virtual bool isTrusted() = 0;
+    // On: applications expose their text fields, so text can be inserted directly.
+    virtual bool isEnabled() = 0;
+    // Switches it on for this session; false when the desktop refused. Only ever on the user's request.
+    virtual bool enable() = 0;
     virtual std::optional<FocusedElement> focusedElement(double timeoutSeconds) = 0;
     virtual bool isSelectedTextSettable(const FocusedElement& element) = 0;
     // Replaces the element's selection with text; true only when the text was read back in place.

@@ -6,6 +6,8 @@ namespace parlanote {
 class KeySynthesizer {
 public:
     virtual ~KeySynthesizer() = default;
+    // Whether key events can be delivered to other applications at all.
+    virtual bool isAvailable() const = 0;
     // False when the key events could not be made.
     virtual bool pasteChord() = 0;
 };

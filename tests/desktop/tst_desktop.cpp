@@ -81,11 +81,11 @@ struct Desktop {
     X11Display display;
     SystemClock clock;
     XTestKeySynthesizer keys{display};
-    AtspiAccessibilityService accessibility{keys};
+    AtspiAccessibilityService accessibility;
     QtPasteboard pasteboard;
     DesktopWorkspace workspace;
     FakeMicrophone microphone;
-    PermissionsManager permissions{accessibility, microphone, workspace, clock};
+    PermissionsManager permissions{accessibility, keys, microphone, workspace, clock};
     PasteController paste{
         permissions, accessibility, pasteboard, keys, workspace, clock, QCoreApplication::applicationPid()};
     X11HotKeyRegistrar registrar{display};
@@ -103,7 +103,7 @@ private slots:
         Desktop desktop;
         QVERIFY(desktop.display.isOpen());
         QVERIFY(desktop.keys.isAvailable());
-        QVERIFY(desktop.accessibility.isTrusted());
+        QVERIFY(desktop.accessibility.isEnabled());
     }
 
     void grabbedChordReachesUsNotTheFocusedApplication() {

@@ -27,6 +27,12 @@ public:
     bool produceFile = true;
     Duration stopDelay{0}; // stopping takes this long on the clock
 
+    // Capture ends by itself, as when the sound server goes away.
+    void interrupt() {
+        if (onCaptureInterrupted)
+            onCaptureInterrupted();
+    }
+
     // What happened.
     bool isRecording = false;
     int starts = 0;

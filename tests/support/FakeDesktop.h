@@ -79,7 +79,12 @@ private:
 // A focused element per script: none, one of a process, settable or not, accepting or refusing text.
 class FakeAccessibilityService final : public AccessibilityService {
 public:
-    bool isTrusted() override { return trusted; }
+    bool isEnabled() override { return enabled; }
+    bool enable() override {
+        ++enableRequests;
+        enabled = enablable;
+        return enabled;
+    }
     std::optional<FocusedElement> focusedElement(double) override {
         if (!hasFocus)
             return std::nullopt;
@@ -90,7 +95,9 @@ public:
         written << text;
         return accepts;
     }
-    bool trusted = true;
+    bool enabled = true;
+    bool enablable = true;
+    int enableRequests = 0;
     bool hasFocus = true;
     qint64 processId = 4242;
     bool settable = true;
@@ -115,11 +122,13 @@ public:
 
 class FakeKeySynthesizer final : public KeySynthesizer {
 public:
+    bool isAvailable() const override { return available; }
     bool pasteChord() override {
         ++chords;
         return works;
     }
     int chords = 0;
+    bool available = true;
     bool works = true;
 };
 

@@ -136,7 +136,7 @@ void AudioRecorder::startRecording() {
         m_input.start([this](const float* samples, int frames) { processInputBuffer(samples, frames); },
                       [this](const QString& reason) {
                           printDiagnostic(QStringLiteral("AudioRecorder capture error: ") + reason);
-                          handleRuntimeRecordingError();
+                          MainQueue::post(this, [this] { handleCaptureInterrupted(); });
                       });
     } catch (const std::exception& error) {
         m_input.stop();
@@ -220,7 +220,16 @@ void AudioRecorder::handleRuntimeRecordingError() {
     MainQueue::post(this, [this] { stopRecordingDueToError(); });
 }
 
-// The coordinator is not told: its stop then finds no file and reports it.
+// The file written so far is intact: it stays for stopRecording() to finish and hand over.
+void AudioRecorder::handleCaptureInterrupted() {
+    if (!m_isRecording)
+        return;
+    m_input.stop();
+    if (onCaptureInterrupted)
+        onCaptureInterrupted();
+}
+
+// The file cannot be trusted any more: it goes, and the listener's stop then finds no file.
 void AudioRecorder::stopRecordingDueToError() {
     if (!m_isRecording) {
         setState(State::idle);
@@ -244,6 +253,8 @@ void AudioRecorder::stopRecordingDueToError() {
     deleteFiles(doomed, "AudioRecorder runtime cleanup error: ");
     m_isRecording = false;
     setState(State::idle);
+    if (onCaptureInterrupted)
+        onCaptureInterrupted();
 }
 
 QCoro::Task<std::optional<QString>> AudioRecorder::stopRecording() {

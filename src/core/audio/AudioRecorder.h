@@ -85,6 +85,7 @@ private:
     void processInputBuffer(const float* samples, int frames);    // capture thread
     void writeBlock(const float* samples, int frames, float rms); // capture thread, io lock held
     void handleRuntimeRecordingError();
+    void handleCaptureInterrupted();
     void stopRecordingDueToError();
     void setState(State state);
     void resetCaptureState();

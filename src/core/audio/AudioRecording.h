@@ -24,6 +24,9 @@ public:
 
     std::function<void(bool speaking)> onSpeechActivityChanged;
     std::function<void(float level)> onAudioLevelChanged;
+    // Capture ended by itself (the microphone or the sound server went away); stopRecording() still
+    // returns what was recorded until then, if anything.
+    std::function<void()> onCaptureInterrupted;
 };
 
 } // namespace parlanote

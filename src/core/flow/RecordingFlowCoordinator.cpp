@@ -68,6 +68,16 @@ QString cloudErrorDetail(const CloudError& error) {
     Q_UNREACHABLE();
 }
 
+std::optional<PasteError> pasteErrorOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const PasteError& pasteError) {
+        return pasteError;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 QString typeNameOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
@@ -119,8 +129,20 @@ void RecordingFlowCoordinator::startRecording() {
         if (self && self->onAudioLevelChanged)
             self->onAudioLevelChanged(level);
     };
+    recorder.onCaptureInterrupted = [self] {
+        if (self)
+            self->handleCaptureInterrupted();
+    };
     setPhase(Phase::recording);
     setMenuBarState(MenuBarFlowState::recording());
+}
+
+// The microphone went away mid-recording: what was said so far is still a dictation.
+void RecordingFlowCoordinator::handleCaptureInterrupted() {
+    if (m_phase != Phase::recording)
+        return;
+    m_log.info(QStringLiteral("flow_capture_interrupted"));
+    stopRecordingAndProcess();
 }
 
 void RecordingFlowCoordinator::stopRecordingAndProcess() {
@@ -262,20 +284,31 @@ void RecordingFlowCoordinator::fail(const QString& operation, std::exception_ptr
         return;
     }
     setPhase(Phase::idle);
-    try {
-        std::rethrow_exception(error);
-    } catch (const PasteError& pasteError) {
-        if (pasteError.kind() == PasteError::Kind::accessibilityNotGranted) {
-            setMenuBarState(MenuBarFlowState::accessibilityNeeded());
-            if (onAccessibilityNeeded)
-                onAccessibilityNeeded();
-            return;
-        }
-    } catch (...) {
+    const std::optional<PasteError> pasteError = pasteErrorOf(error);
+    if (pasteError && pasteError->kind() == PasteError::Kind::accessibilityNotGranted) {
+        setMenuBarState(MenuBarFlowState::accessibilityNeeded());
+        if (onAccessibilityNeeded)
+            onAccessibilityNeeded();
+    } else {
+        setMenuBarState(MenuBarFlowState::error(operation));
+        if (m_collaborators.hud && !(pasteError && pasteError->textOnClipboard()))
+            m_collaborators.hud->showError();
     }
-    setMenuBarState(MenuBarFlowState::error(operation));
+    if (pasteError)
+        reportUndeliveredText(*pasteError);
+}
+
+// The text did not reach the focused application; the user is told where it is.
+void RecordingFlowCoordinator::reportUndeliveredText(const PasteError& error) {
+    if (!error.textOnClipboard()) {
+        m_log.error(QStringLiteral("flow_text_lost reason=clipboard_write_failed"));
+        return;
+    }
+    m_log.info(QStringLiteral("flow_text_saved_to_clipboard"));
     if (m_collaborators.hud)
-        m_collaborators.hud->showError();
+        m_collaborators.hud->showSaved();
+    if (onPasteUnconfirmed)
+        onPasteUnconfirmed();
 }
 
 QString RecordingFlowCoordinator::errorDetail(std::exception_ptr error) {
@@ -325,6 +358,7 @@ void RecordingFlowCoordinator::setMenuBarState(const MenuBarFlowState& state) {
 void RecordingFlowCoordinator::clearRecorderCallbacks() {
     m_collaborators.audioRecorder.onSpeechActivityChanged = nullptr;
     m_collaborators.audioRecorder.onAudioLevelChanged = nullptr;
+    m_collaborators.audioRecorder.onCaptureInterrupted = nullptr;
 }
 
 void RecordingFlowCoordinator::cleanupTemporaryAudioFile(const QString& path) {

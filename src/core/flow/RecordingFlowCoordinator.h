@@ -19,6 +19,7 @@ class AudioRecording;
 class HUDControlling;
 class MenuBarControlling;
 class MenuBarFlowState;
+class PasteError;
 class TextPasting;
 
 // Turns shortcut presses into one complete dictation: record, stop, skip silence, transcribe, process,
@@ -103,10 +104,12 @@ public:
 private:
     void startRecording();
     void stopRecordingAndProcess();
+    void handleCaptureInterrupted();
     QCoro::Task<void> finishDictation(CancelToken token);
     QCoro::Task<void> runDictation(QString audioPath, QString requestKey, CancelToken token);
     QCoro::Task<void> finishCancelledRecording();
     void fail(const QString& operation, std::exception_ptr error);
+    void reportUndeliveredText(const PasteError& error);
     void finishIdle();
     void setPhase(Phase phase);
     void setMenuBarState(const MenuBarFlowState& state);

@@ -21,10 +21,12 @@ PasteController::PasteController(PermissionsManager& permissions, AccessibilityS
     , m_clock(clock)
     , m_ownProcessId(ownProcessId) {}
 
+// Whatever happens, a dictation is never lost: when the text cannot be delivered it is still left on the
+// clipboard before the error is reported.
 QCoro::Task<PasteResult> PasteController::paste(QString text) {
     m_permissions.checkAccessibility();
     if (!m_permissions.accessibilityGranted())
-        throw PasteError::accessibilityNotGranted();
+        throw PasteError::accessibilityNotGranted(m_pasteboard.setText(text));
     const PasteResult result = tryInsertTextViaAccessibility(text);
     if (result == PasteResult::directInsert)
         co_return result;
@@ -33,11 +35,14 @@ QCoro::Task<PasteResult> PasteController::paste(QString text) {
     // Lets the target application see the new clipboard content before the chord arrives.
     co_await m_clock.sleep(pasteboardSettleTime);
     if (!m_keys.pasteChord())
-        throw PasteError::clipboardWriteFailed();
+        throw PasteError::clipboardWriteFailed(true);
     co_return result;
 }
 
 PasteResult PasteController::tryInsertTextViaAccessibility(const QString& text) {
+    // With the accessibility bus off no application exposes its fields: there is nothing to look for.
+    if (!m_permissions.directInsertionAvailable())
+        return PasteResult::noFocusedElement;
     const auto element = m_accessibility.focusedElement(axMessagingTimeout);
     if (!element)
         return PasteResult::noFocusedElement;

@@ -14,8 +14,8 @@ class PermissionsManager;
 class Workspace;
 
 // Puts the dictated text into the focused text field of another application: directly through the
-// accessibility interface when it can confirm the insertion, otherwise through the clipboard and a
-// synthesised paste chord (the text then stays on the clipboard). Main thread.
+// accessibility interface when it is on and can confirm the insertion, otherwise through the clipboard and
+// a synthesised paste chord (the text then stays on the clipboard). Main thread.
 class PasteController final : public TextPasting {
 public:
     static constexpr double axMessagingTimeout = 0.15; // seconds

@@ -4,27 +4,37 @@
 
 namespace parlanote {
 
-// Why the text could not be placed at all.
+// Why the text could not be placed in the focused application. Even then it is usually on the clipboard
+// (textOnClipboard), so the user can paste it by hand; only a refused clipboard write leaves it nowhere.
 class PasteError : public Error {
 public:
     enum class Kind { accessibilityNotGranted, clipboardWriteFailed };
 
-    explicit PasteError(Kind kind)
-        : m_kind(kind) {}
-    static PasteError accessibilityNotGranted() { return PasteError(Kind::accessibilityNotGranted); }
-    static PasteError clipboardWriteFailed() { return PasteError(Kind::clipboardWriteFailed); }
+    explicit PasteError(Kind kind, bool textOnClipboard = false)
+        : m_kind(kind)
+        , m_textOnClipboard(textOnClipboard) {}
+    static PasteError accessibilityNotGranted(bool textOnClipboard = false) {
+        return PasteError(Kind::accessibilityNotGranted, textOnClipboard);
+    }
+    static PasteError clipboardWriteFailed(bool textOnClipboard = false) {
+        return PasteError(Kind::clipboardWriteFailed, textOnClipboard);
+    }
 
     Kind kind() const { return m_kind; }
+    bool textOnClipboard() const { return m_textOnClipboard; }
     QString typeName() const override { return QStringLiteral("PasteError"); }
     QString description() const override {
         return m_kind == Kind::accessibilityNotGranted
                    ? QStringLiteral("Parlanote needs Accessibility access to insert text.")
                    : QStringLiteral("Couldn't put the text on the clipboard.");
     }
-    bool operator==(const PasteError& other) const { return m_kind == other.m_kind; }
+    bool operator==(const PasteError& other) const {
+        return m_kind == other.m_kind && m_textOnClipboard == other.m_textOnClipboard;
+    }
 
 private:
     Kind m_kind;
+    bool m_textOnClipboard;
 };
 
 } // namespace parlanote

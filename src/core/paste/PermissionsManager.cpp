@@ -3,6 +3,7 @@
 #include "core/support/Clock.h"
 #include "core/support/Workspace.h"
 #include "platform/AccessibilityService.h"
+#include "platform/KeySynthesizer.h"
 
 namespace parlanote {
 
@@ -13,15 +14,18 @@ PermissionsManager*& sharedInstance() {
 }
 } // namespace
 
-PermissionsManager::PermissionsManager(AccessibilityService& accessibility, MicrophoneAuthorizer& microphone,
-                                       Workspace& workspace, Clock& clock, QObject* parent)
+PermissionsManager::PermissionsManager(AccessibilityService& accessibility, KeySynthesizer& keys,
+                                       MicrophoneAuthorizer& microphone, Workspace& workspace, Clock& clock,
+                                       QObject* parent)
     : QObject(parent)
     , m_accessibility(accessibility)
+    , m_keys(keys)
     , m_microphone(microphone)
     , m_workspace(workspace)
     , m_clock(clock)
     , m_microphoneStatus(microphone.status())
-    , m_accessibilityGranted(accessibility.isTrusted()) {}
+    , m_accessibilityGranted(keys.isAvailable())
+    , m_directInsertionAvailable(accessibility.isEnabled()) {}
 
 PermissionsManager& PermissionsManager::shared() {
     Q_ASSERT_X(sharedInstance(), "PermissionsManager::shared", "setShared() was not called");
@@ -33,13 +37,22 @@ void PermissionsManager::setShared(PermissionsManager* manager) {
 }
 
 void PermissionsManager::checkAccessibility() {
-    const bool granted = m_accessibility.isTrusted();
+    const bool direct = m_accessibility.isEnabled();
+    if (std::exchange(m_directInsertionAvailable, direct) != direct)
+        emit directInsertionAvailableChanged();
+    const bool granted = m_keys.isAvailable();
     if (std::exchange(m_accessibilityGranted, granted) != granted)
         emit accessibilityGrantedChanged();
     if (granted) {
         m_poll.cancel();
         m_polling = false;
     }
+}
+
+bool PermissionsManager::enableDirectInsertion() {
+    m_accessibility.enable();
+    checkAccessibility();
+    return m_directInsertionAvailable;
 }
 
 bool PermissionsManager::triggerAccessibilityPrompt() {

@@ -11,6 +11,7 @@ namespace parlanote {
 
 class AccessibilityService;
 class Clock;
+class KeySynthesizer;
 class Workspace;
 
 // Read-only view of the two permissions, for the views.
@@ -23,26 +24,35 @@ public:
 
 // The one place that knows the microphone and accessibility permissions, publishes both, and can send
 // the user to the accessibility settings and poll (every 2 s) until access is there. Main thread.
+//
+// On this desktop "accessibility granted" means text can be delivered into other applications at all
+// (synthesised keys reach them). Direct insertion through the accessibility bus is a separate state the
+// user may switch on: without it the text goes through the clipboard and the paste chord.
 class PermissionsManager : public QObject, public PermissionsObserving {
     Q_OBJECT
 
 public:
     static constexpr auto pollInterval = std::chrono::milliseconds(2000);
 
-    PermissionsManager(AccessibilityService& accessibility, MicrophoneAuthorizer& microphone, Workspace& workspace,
-                       Clock& clock, QObject* parent = nullptr);
+    PermissionsManager(AccessibilityService& accessibility, KeySynthesizer& keys, MicrophoneAuthorizer& microphone,
+                       Workspace& workspace, Clock& clock, QObject* parent = nullptr);
 
     static PermissionsManager& shared();
     static void setShared(PermissionsManager* manager);
 
     bool microphoneGranted() const override { return m_microphoneStatus == MicrophoneAuthorizer::Status::authorized; }
     bool accessibilityGranted() const override { return m_accessibilityGranted; }
+    // The accessibility bus is on: text fields can take the text directly, with read-back.
+    bool directInsertionAvailable() const { return m_directInsertionAvailable; }
     MicrophoneAuthorizer::Status microphoneStatus() const { return m_microphoneStatus; }
 
     // Where the desktop's accessibility settings open; none where the desktop has no such page.
     std::optional<QUrl> accessibilitySettingsURL;
 
+    // Re-reads both accessibility states.
     void checkAccessibility();
+    // Switches the accessibility bus on; only ever on the user's request. Returns the new state.
+    bool enableDirectInsertion();
     // True when already trusted; otherwise opens the settings (if any) and starts polling.
     bool triggerAccessibilityPrompt();
     void requestMicrophone();
@@ -51,17 +61,20 @@ public:
 
 signals:
     void accessibilityGrantedChanged();
+    void directInsertionAvailableChanged();
     void microphoneStatusChanged();
 
 private:
     void schedulePoll();
 
     AccessibilityService& m_accessibility;
+    KeySynthesizer& m_keys;
     MicrophoneAuthorizer& m_microphone;
     Workspace& m_workspace;
     Clock& m_clock;
     MicrophoneAuthorizer::Status m_microphoneStatus;
     bool m_accessibilityGranted = false;
+    bool m_directInsertionAvailable = false;
     bool m_polling = false;
     ScheduleHandle m_poll;
 };

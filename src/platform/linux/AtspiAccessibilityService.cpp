@@ -1,18 +1,23 @@
 #include "platform/linux/AtspiAccessibilityService.h"
 
-#include "platform/linux/XTestKeySynthesizer.h"
-
 #include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <atspi/atspi.h>
+
+// GIO names a struct member after Qt's "signals" keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 namespace parlanote {
 
 namespace {
 
-constexpr int maxVisitedElements = 4000;
+// The accessibility bus's switch lives on the session bus; a sick session bus must not hold us either.
+constexpr int statusCallTimeoutMs = 1000;
 
 struct Unref {
     void operator()(void* object) const {
@@ -32,6 +37,34 @@ struct ErrorGuard {
     explicit operator bool() const { return error != nullptr; }
 };
 
+QDBusMessage statusCall(const QString& method) {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                          QStringLiteral("org.freedesktop.DBus.Properties"), method);
+}
+
+// GNOME keeps the same switch in its interface settings; applications started later read it there.
+void enableToolkitAccessibility() {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* schema =
+        source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE) : nullptr;
+    if (!schema)
+        return;
+    if (g_settings_schema_has_key(schema, "toolkit-accessibility")) {
+        GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
+        g_settings_set_boolean(settings, "toolkit-accessibility", TRUE);
+        g_settings_sync();
+        g_object_unref(settings);
+    }
+    g_settings_schema_unref(schema);
+}
+
+// Bounds one search: a number of elements and a deadline.
+struct SearchBudget {
+    int elements;
+    QDeadlineTimer deadline;
+    bool spent() const { return elements <= 0 || deadline.hasExpired(); }
+};
+
 bool hasState(AtspiAccessible* object, AtspiStateType state) {
     AtspiStateSet* states = atspi_accessible_get_state_set(object);
     if (!states)
@@ -41,21 +74,42 @@ bool hasState(AtspiAccessible* object, AtspiStateType state) {
     return result;
 }
 
-// Depth-first search for the focused element below object.
-Accessible findFocused(AtspiAccessible* object, int& budget) {
-    if (--budget < 0)
+// Depth-first search for the focused element below object. A call that fails (a target that does not
+// answer in time) ends the search of that subtree.
+Accessible findFocused(AtspiAccessible* object, SearchBudget& budget) {
+    if (budget.spent())
         return nullptr;
+    --budget.elements;
     if (hasState(object, ATSPI_STATE_FOCUSED))
         return Accessible(static_cast<AtspiAccessible*>(g_object_ref(object)));
     ErrorGuard error;
     const int children = atspi_accessible_get_child_count(object, &error);
-    for (int i = 0; i < children && budget > 0; ++i) {
+    for (int i = 0; !error && i < children && !budget.spent(); ++i) {
         ErrorGuard childError;
         Accessible child(atspi_accessible_get_child_at_index(object, i, &childError));
+        if (childError)
+            return nullptr;
         if (!child)
             continue;
         if (Accessible found = findFocused(child.get(), budget))
             return found;
+    }
+    return nullptr;
+}
+
+// The focused element inside one application's active window.
+Accessible findFocusedInApplication(AtspiAccessible* application, SearchBudget& budget) {
+    ErrorGuard error;
+    const int windows = atspi_accessible_get_child_count(application, &error);
+    for (int w = 0; !error && w < windows && !budget.spent(); ++w) {
+        ErrorGuard windowError;
+        Accessible window(atspi_accessible_get_child_at_index(application, w, &windowError));
+        if (windowError)
+            return nullptr;
+        if (!window || !hasState(window.get(), ATSPI_STATE_ACTIVE))
+            continue;
+        if (Accessible focused = findFocused(window.get(), budget))
+            return focused;
     }
     return nullptr;
 }
@@ -74,10 +128,32 @@ int insertLength(AtspiAccessible* object, const QString& text) {
     return qt ? int(text.size()) : int(text.toUtf8().size());
 }
 
-} // namespace
+// Where the text goes: the selection, removed first, or the caret. None when the target does not answer;
+// nothing has been changed in it then.
+std::optional<int> prepareInsertionPoint(AtspiText* text, AtspiEditableText* editable) {
+    ErrorGuard error;
+    const int caret = atspi_text_get_caret_offset(text, &error);
+    if (error || caret < 0)
+        return std::nullopt;
+    const int selections = atspi_text_get_n_selections(text, &error);
+    if (error)
+        return std::nullopt;
+    if (selections <= 0)
+        return caret;
+    AtspiRange* selection = atspi_text_get_selection(text, 0, &error);
+    std::optional<int> position = caret;
+    if (error)
+        position.reset();
+    else if (selection && selection->end_offset > selection->start_offset) {
+        ErrorGuard deleteError;
+        atspi_editable_text_delete_text(editable, selection->start_offset, selection->end_offset, &deleteError);
+        position = deleteError ? std::nullopt : std::optional<int>(selection->start_offset);
+    }
+    g_free(selection);
+    return position;
+}
 
-AtspiAccessibilityService::AtspiAccessibilityService(XTestKeySynthesizer& keys)
-    : m_keys(keys) {}
+} // namespace
 
 AtspiAccessibilityService::~AtspiAccessibilityService() {
     if (m_initialised)
@@ -90,38 +166,41 @@ bool AtspiAccessibilityService::ensureConnected() {
     return m_initialised;
 }
 
-bool AtspiAccessibilityService::isTrusted() {
-    QDBusInterface bus(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                       QStringLiteral("org.freedesktop.DBus.Properties"), QDBusConnection::sessionBus());
-    const QDBusReply<QDBusVariant> enabled =
-        bus.call(QStringLiteral("Get"), QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"));
-    return enabled.isValid() && enabled.value().variant().toBool() && m_keys.isAvailable();
+bool AtspiAccessibilityService::isEnabled() {
+    QDBusMessage get = statusCall(QStringLiteral("Get"));
+    get << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, statusCallTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().first().value<QDBusVariant>().variant().toBool();
+}
+
+bool AtspiAccessibilityService::enable() {
+    QDBusMessage set = statusCall(QStringLiteral("Set"));
+    set << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled") << QVariant::fromValue(QDBusVariant(true));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(set, QDBus::Block, statusCallTimeoutMs);
+    enableToolkitAccessibility();
+    return reply.type() == QDBusMessage::ReplyMessage && isEnabled();
 }
 
 std::optional<AccessibilityService::FocusedElement> AtspiAccessibilityService::focusedElement(double timeoutSeconds) {
     if (!ensureConnected())
         return std::nullopt;
-    atspi_set_timeout(int(timeoutSeconds * 1000), int(timeoutSeconds * 1000));
+    const int timeoutMs = int(timeoutSeconds * 1000);
+    atspi_set_timeout(timeoutMs, timeoutMs);
+    SearchBudget budget{maxVisitedElements, QDeadlineTimer(qint64(timeoutMs) * searchBudgetInTimeouts)};
     Accessible desktop(atspi_get_desktop(0));
     if (!desktop)
         return std::nullopt;
     ErrorGuard error;
     const int applications = atspi_accessible_get_child_count(desktop.get(), &error);
-    int budget = maxVisitedElements;
-    for (int a = 0; a < applications; ++a) {
+    for (int a = 0; !error && a < applications && !budget.spent(); ++a) {
         Accessible application(atspi_accessible_get_child_at_index(desktop.get(), a, nullptr));
         if (!application)
             continue;
-        const int windows = atspi_accessible_get_child_count(application.get(), nullptr);
-        for (int w = 0; w < windows; ++w) {
-            Accessible window(atspi_accessible_get_child_at_index(application.get(), w, nullptr));
-            if (!window || !hasState(window.get(), ATSPI_STATE_ACTIVE))
-                continue;
-            if (Accessible focused = findFocused(window.get(), budget)) {
-                const qint64 processId = atspi_accessible_get_process_id(application.get(), nullptr);
-                AtspiAccessible* raw = focused.release();
-                return FocusedElement{processId, std::shared_ptr<void>(raw, Unref())};
-            }
+        if (Accessible focused = findFocusedInApplication(application.get(), budget)) {
+            const qint64 processId = atspi_accessible_get_process_id(application.get(), nullptr);
+            AtspiAccessible* raw = focused.release();
+            return FocusedElement{processId, std::shared_ptr<void>(raw, Unref())};
         }
     }
     return std::nullopt;
@@ -143,32 +222,24 @@ bool AtspiAccessibilityService::setSelectedText(const FocusedElement& focused, c
     if (!editable || !textInterface)
         return false;
 
-    // Replace the selection, or insert at the caret when nothing is selected.
-    int position = atspi_text_get_caret_offset(textInterface.get(), nullptr);
-    if (atspi_text_get_n_selections(textInterface.get(), nullptr) > 0) {
-        AtspiRange* selection = atspi_text_get_selection(textInterface.get(), 0, nullptr);
-        if (selection && selection->end_offset > selection->start_offset) {
-            atspi_editable_text_delete_text(editable.get(), selection->start_offset, selection->end_offset, nullptr);
-            position = selection->start_offset;
-        }
-        g_free(selection);
-    }
-    if (position < 0)
+    // The first calls only read: a target that does not answer is left before anything in it changed.
+    const std::optional<int> position = prepareInsertionPoint(textInterface.get(), editable.get());
+    if (!position)
         return false;
     const QByteArray utf8 = text.toUtf8();
     ErrorGuard error;
-    if (!atspi_editable_text_insert_text(editable.get(), position, utf8.constData(), insertLength(object, text),
+    if (!atspi_editable_text_insert_text(editable.get(), *position, utf8.constData(), insertLength(object, text),
                                          &error) ||
         error)
         return false;
 
     // Offsets count characters (code points): read back exactly what should now stand there.
     const int characters = int(text.toUcs4().size());
-    gchar* landed = atspi_text_get_text(textInterface.get(), position, position + characters, nullptr);
+    gchar* landed = atspi_text_get_text(textInterface.get(), *position, *position + characters, nullptr);
     const bool confirmed = landed && QString::fromUtf8(landed) == text;
     g_free(landed);
     if (confirmed)
-        atspi_text_set_caret_offset(textInterface.get(), position + characters, nullptr);
+        atspi_text_set_caret_offset(textInterface.get(), *position + characters, nullptr);
     return confirmed;
 }
 

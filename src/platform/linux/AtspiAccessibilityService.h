@@ -4,17 +4,22 @@
 
 namespace parlanote {
 
-class XTestKeySynthesizer;
-
 // The focused text element through AT-SPI 2: the active window of each application is searched for the
 // focused element; text is inserted through its EditableText interface and read back to confirm it.
-// Trusted when the accessibility bus is on and keys can be synthesised.
+// Every call waits at most the messaging time-out; an application that does not answer in time is left
+// out of the search, and the whole search gives up after a few time-outs' worth of waiting, so a hung
+// target cannot hold the main thread.
 class AtspiAccessibilityService final : public AccessibilityService {
 public:
-    explicit AtspiAccessibilityService(XTestKeySynthesizer& keys);
+    static constexpr int maxVisitedElements = 4000;
+    // The search for the focused element takes at most this many messaging time-outs.
+    static constexpr int searchBudgetInTimeouts = 4;
+
+    AtspiAccessibilityService() = default;
     ~AtspiAccessibilityService() override;
 
-    bool isTrusted() override;
+    bool isEnabled() override;
+    bool enable() override;
     std::optional<FocusedElement> focusedElement(double timeoutSeconds) override;
     bool isSelectedTextSettable(const FocusedElement& element) override;
     bool setSelectedText(const FocusedElement& element, const QString& text) override;
@@ -22,7 +27,6 @@ public:
 private:
     bool ensureConnected();
 
-    XTestKeySynthesizer& m_keys;
     bool m_initialised = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
 #include <stdexcept>
 
 namespace parlanote {
@@ -30,15 +31,6 @@ namespace {
     throw std::runtime_error(std::string(what) + ": " + reason);
 }
 
-// Runs an operation to its end while the caller holds the lock.
-void await(pa_threaded_mainloop* loop, pa_operation* operation) {
-    if (!operation)
-        return;
-    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
-        pa_threaded_mainloop_wait(loop);
-    pa_operation_unref(operation);
-}
-
 struct SourceQuery {
     pa_threaded_mainloop* loop;
     std::string defaultSource;
@@ -47,6 +39,31 @@ struct SourceQuery {
 };
 
 } // namespace
+
+// Rings once at a moment of the loop's clock, waking whoever waits on the loop.
+class PulseAudioInput::Alarm {
+public:
+    Alarm(pa_threaded_mainloop* loop, pa_context* context, pa_usec_t deadline)
+        : m_loop(loop)
+        , m_event(pa_context_rttime_new(context, deadline, ring, this)) {}
+    ~Alarm() {
+        if (m_event)
+            pa_threaded_mainloop_get_api(m_loop)->time_free(m_event);
+    }
+    Alarm(const Alarm&) = delete;
+    Alarm& operator=(const Alarm&) = delete;
+    bool rang() const { return m_rang || !m_event; }
+
+private:
+    static void ring(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+        auto* alarm = static_cast<Alarm*>(self);
+        alarm->m_rang = true;
+        pa_threaded_mainloop_signal(alarm->m_loop, 0);
+    }
+    pa_threaded_mainloop* m_loop;
+    pa_time_event* m_event;
+    bool m_rang = false;
+};
 
 PulseAudioInput::PulseAudioInput() = default;
 
@@ -59,7 +76,35 @@ void PulseAudioInput::contextStateCallback(pa_context*, void* self) {
     pa_threaded_mainloop_signal(static_cast<PulseAudioInput*>(self)->m_loop, 0);
 }
 
-void PulseAudioInput::connect() {
+pa_usec_t PulseAudioInput::deadline() {
+    return pa_rtclock_now() + pa_usec_t(responseTimeout.count()) * PA_USEC_PER_MSEC;
+}
+
+// Waits on the loop (lock held) until done() or the deadline; throws when the server did not answer.
+void PulseAudioInput::waitUntil(const std::function<bool()>& done, pa_usec_t deadline, const char* what) {
+    Alarm alarm(m_loop, m_context, deadline);
+    while (!done()) {
+        if (alarm.rang())
+            throw std::runtime_error(std::string(what) + ": the sound server does not answer");
+        pa_threaded_mainloop_wait(m_loop);
+    }
+}
+
+// Runs an operation to its end (lock held); an unanswered one is cancelled, so its callback never runs.
+void PulseAudioInput::await(pa_operation* operation, pa_usec_t deadline, const char* what) {
+    if (!operation)
+        fail(m_context, what);
+    try {
+        waitUntil([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, deadline, what);
+    } catch (...) {
+        pa_operation_cancel(operation);
+        pa_operation_unref(operation);
+        throw;
+    }
+    pa_operation_unref(operation);
+}
+
+void PulseAudioInput::connect(pa_usec_t deadline) {
     if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
         return;
     disconnect();
@@ -71,14 +116,14 @@ void PulseAudioInput::connect() {
     pa_context_set_state_callback(m_context, contextStateCallback, this);
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
         fail(m_context, "cannot reach the sound server");
-    for (;;) {
-        const pa_context_state_t state = pa_context_get_state(m_context);
-        if (state == PA_CONTEXT_READY)
-            return;
-        if (!PA_CONTEXT_IS_GOOD(state))
-            fail(m_context, "cannot reach the sound server");
-        pa_threaded_mainloop_wait(m_loop);
-    }
+    waitUntil(
+        [this] {
+            const pa_context_state_t state = pa_context_get_state(m_context);
+            if (!PA_CONTEXT_IS_GOOD(state))
+                fail(m_context, "cannot reach the sound server");
+            return state == PA_CONTEXT_READY;
+        },
+        deadline, "cannot reach the sound server");
 }
 
 void PulseAudioInput::disconnect() {
@@ -98,32 +143,45 @@ void PulseAudioInput::disconnect() {
     m_loop = nullptr;
 }
 
+// A server that does not answer in time costs us the connection: the next call starts afresh.
 AudioInput::Format PulseAudioInput::inputFormat() {
-    connect();
+    try {
+        const pa_usec_t until = deadline();
+        connect(until);
+        return queryFormat(until);
+    } catch (...) {
+        disconnect();
+        throw;
+    }
+}
+
+AudioInput::Format PulseAudioInput::queryFormat(pa_usec_t deadline) {
     Lock lock(m_loop);
     SourceQuery query{m_loop};
-    await(m_loop, pa_context_get_server_info(
-                      m_context,
-                      [](pa_context*, const pa_server_info* info, void* data) {
-                          auto* q = static_cast<SourceQuery*>(data);
-                          if (info && info->default_source_name)
-                              q->defaultSource = info->default_source_name;
-                          pa_threaded_mainloop_signal(q->loop, 0);
-                      },
-                      &query));
+    await(pa_context_get_server_info(
+              m_context,
+              [](pa_context*, const pa_server_info* info, void* data) {
+                  auto* q = static_cast<SourceQuery*>(data);
+                  if (info && info->default_source_name)
+                      q->defaultSource = info->default_source_name;
+                  pa_threaded_mainloop_signal(q->loop, 0);
+              },
+              &query),
+          deadline, "cannot ask the sound server");
     if (query.defaultSource.empty())
         throw std::runtime_error("the sound server has no capture source");
-    await(m_loop, pa_context_get_source_info_by_name(
-                      m_context, query.defaultSource.c_str(),
-                      [](pa_context*, const pa_source_info* info, int, void* data) {
-                          auto* q = static_cast<SourceQuery*>(data);
-                          if (info) {
-                              q->found = true;
-                              q->sampleFormat = info->sample_spec;
-                          }
-                          pa_threaded_mainloop_signal(q->loop, 0);
-                      },
-                      &query));
+    await(pa_context_get_source_info_by_name(
+              m_context, query.defaultSource.c_str(),
+              [](pa_context*, const pa_source_info* info, int, void* data) {
+                  auto* q = static_cast<SourceQuery*>(data);
+                  if (info) {
+                      q->found = true;
+                      q->sampleFormat = info->sample_spec;
+                  }
+                  pa_threaded_mainloop_signal(q->loop, 0);
+              },
+              &query),
+          deadline, "cannot ask the sound server");
     if (!query.found)
         throw std::runtime_error("the default capture source is gone");
     m_format = {int(query.sampleFormat.rate), int(query.sampleFormat.channels)};
@@ -131,8 +189,18 @@ AudioInput::Format PulseAudioInput::inputFormat() {
 }
 
 void PulseAudioInput::start(BlockHandler onBlock, FailureHandler onFailure) {
-    if (m_format.sampleRate == 0)
+    if (m_format.sampleRate == 0 || !m_context || pa_context_get_state(m_context) != PA_CONTEXT_READY)
         inputFormat();
+    try {
+        openStream(std::move(onBlock), std::move(onFailure), deadline());
+    } catch (...) {
+        stop();
+        disconnect();
+        throw;
+    }
+}
+
+void PulseAudioInput::openStream(BlockHandler onBlock, FailureHandler onFailure, pa_usec_t deadline) {
     Lock lock(m_loop);
     m_onBlock = std::move(onBlock);
     m_onFailure = std::move(onFailure);
@@ -149,17 +217,14 @@ void PulseAudioInput::start(BlockHandler onBlock, FailureHandler onFailure) {
     attributes.fragsize = uint32_t(pa_usec_to_bytes(10000, &sampleFormat));
     if (pa_stream_connect_record(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY) < 0)
         fail(m_context, "cannot start capturing");
-    for (;;) {
-        const pa_stream_state_t state = pa_stream_get_state(m_stream);
-        if (state == PA_STREAM_READY)
-            break;
-        if (!PA_STREAM_IS_GOOD(state)) {
-            pa_stream_unref(m_stream);
-            m_stream = nullptr;
-            fail(m_context, "cannot start capturing");
-        }
-        pa_threaded_mainloop_wait(m_loop);
-    }
+    waitUntil(
+        [this] {
+            const pa_stream_state_t state = pa_stream_get_state(m_stream);
+            if (!PA_STREAM_IS_GOOD(state))
+                fail(m_context, "cannot start capturing");
+            return state == PA_STREAM_READY;
+        },
+        deadline, "cannot start capturing");
     m_started = true;
 }
 

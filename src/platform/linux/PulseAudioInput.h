@@ -3,19 +3,26 @@
 #include "platform/AudioInput.h"
 #include "platform/MicrophoneAuthorizer.h"
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 struct pa_context;
+struct pa_operation;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
 namespace parlanote {
 
 // The default PulseAudio source at its native rate and channel count, as float samples regrouped into
-// 1024-frame blocks. Blocks arrive on PulseAudio's own thread.
+// 1024-frame blocks. Blocks arrive on PulseAudio's own thread. Every wait for the server is bounded: a
+// server that does not answer makes the call fail instead of holding the caller (the main thread).
 class PulseAudioInput final : public AudioInput {
 public:
     static constexpr int blockFrames = 1024;
+    // How long one call (connecting and asking, or opening the capture stream) may wait for the server.
+    static constexpr std::chrono::milliseconds responseTimeout{800};
 
     PulseAudioInput();
     ~PulseAudioInput() override;
@@ -26,8 +33,15 @@ public:
 
 private:
     class Lock;
-    void connect();
+    class Alarm;
+    using Microseconds = std::uint64_t;
+    static Microseconds deadline();
+    void waitUntil(const std::function<bool()>& done, Microseconds deadline, const char* what);
+    void await(pa_operation* operation, Microseconds deadline, const char* what);
+    void connect(Microseconds deadline);
     void disconnect();
+    Format queryFormat(Microseconds deadline);
+    void openStream(BlockHandler onBlock, FailureHandler onFailure, Microseconds deadline);
     void onReadable(std::size_t bytes);
     static void readCallback(pa_stream* stream, std::size_t bytes, void* self);
     static void streamStateCallback(pa_stream* stream, void* self);

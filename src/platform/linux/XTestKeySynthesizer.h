@@ -13,7 +13,7 @@ class XTestKeySynthesizer final : public KeySynthesizer {
 public:
     explicit XTestKeySynthesizer(X11Display& display);
 
-    bool isAvailable() const { return m_available; }
+    bool isAvailable() const override { return m_available; }
     bool pasteChord() override;
 
 private:

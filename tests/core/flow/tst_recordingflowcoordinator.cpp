@@ -300,57 +300,68 @@ private slots:
     void failuresEndIdleWithTheirLogLine_data() {
         QTest::addColumn<QString>("failAt");
         QTest::addColumn<QString>("error");
-        QTest::addColumn<QString>("logLine");
+        QTest::addColumn<QStringList>("logLines");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<int>("hudErrors");
+        QTest::addColumn<int>("hudSaved");
         QTest::addColumn<QStringList>("events");
         QTest::newRow("signed out: auth error")
             << "transcribe"
             << "authError"
-            << "flow_transcribe_failed type=CloudError detail=auth_error"
-            << "idle" << 0 << QStringList{"hideReconnecting", "signedOut", "forcePing"};
+            << QStringList{"flow_transcribe_failed type=CloudError detail=auth_error"}
+            << "idle" << 0 << 0 << QStringList{"hideReconnecting", "signedOut", "forcePing"};
         QTest::newRow("signed out: missing token")
             << "transcribe"
             << "missingToken"
-            << "flow_transcribe_failed type=CloudError detail=missing_token"
-            << "idle" << 0 << QStringList{"hideReconnecting", "signedOut", "forcePing"};
+            << QStringList{"flow_transcribe_failed type=CloudError detail=missing_token"}
+            << "idle" << 0 << 0 << QStringList{"hideReconnecting", "signedOut", "forcePing"};
         QTest::newRow("server 503") << "transcribe"
                                     << "server503"
-                                    << "flow_transcribe_failed type=CloudError detail=server_503"
-                                    << "error(transcribe)" << 1 << QStringList{"hideReconnecting"};
+                                    << QStringList{"flow_transcribe_failed type=CloudError detail=server_503"}
+                                    << "error(transcribe)" << 1 << 0 << QStringList{"hideReconnecting"};
         QTest::newRow("process timed out") << "process"
                                            << "timedOut"
-                                           << "flow_process_failed type=CloudError detail=network_timed_out"
-                                           << "error(process)" << 1 << QStringList{"hideReconnecting"};
+                                           << QStringList{"flow_process_failed type=CloudError detail=network_timed_out"}
+                                           << "error(process)" << 1 << 0 << QStringList{"hideReconnecting"};
         QTest::newRow("process 404") << "process"
                                      << "unexpected404"
-                                     << "flow_process_failed type=CloudError detail=status_404"
-                                     << "error(process)" << 1 << QStringList{"hideReconnecting"};
-        QTest::newRow("no accessibility")
+                                     << QStringList{"flow_process_failed type=CloudError detail=status_404"}
+                                     << "error(process)" << 1 << 0 << QStringList{"hideReconnecting"};
+        // A text that cannot be delivered is still left on the clipboard, and the user is told so.
+        QTest::newRow("no accessibility, text on the clipboard")
             << "paste"
             << "accessibility"
-            << "flow_paste_failed type=PasteError detail=accessibility_not_granted"
-            << "accessibilityNeeded" << 0 << QStringList{"hideReconnecting", "accessibilityNeeded"};
-        QTest::newRow("clipboard refused") << "paste"
-                                           << "clipboard"
-                                           << "flow_paste_failed type=PasteError detail=clipboard_write_failed"
-                                           << "error(paste)" << 1 << QStringList{"hideReconnecting"};
+            << QStringList{"flow_paste_failed type=PasteError detail=accessibility_not_granted"}
+            << "accessibilityNeeded" << 0 << 1
+            << QStringList{"hideReconnecting", "accessibilityNeeded", "pasteUnconfirmed"};
+        QTest::newRow("paste chord failed, text on the clipboard")
+            << "paste"
+            << "chord"
+            << QStringList{"flow_paste_failed type=PasteError detail=clipboard_write_failed"} << "error(paste)" << 0
+            << 1 << QStringList{"hideReconnecting", "pasteUnconfirmed"};
+        QTest::newRow("clipboard refused: the text is lost")
+            << "paste"
+            << "clipboard"
+            << QStringList{"flow_paste_failed type=PasteError detail=clipboard_write_failed",
+                           "flow_text_lost reason=clipboard_write_failed"}
+            << "error(paste)" << 1 << 0 << QStringList{"hideReconnecting"};
         QTest::newRow("no audio file") << "stop"
                                        << "noFile"
-                                       << "flow_audio_missing_failed type=CoordinatorError detail=unknown"
-                                       << "error(audio_missing)" << 1 << QStringList{};
+                                       << QStringList{"flow_audio_missing_failed type=CoordinatorError detail=unknown"}
+                                       << "error(audio_missing)" << 1 << 0 << QStringList{};
         QTest::newRow("foreign error") << "transcribe"
                                        << "other"
-                                       << "flow_transcribe_failed type=logic_error detail=unknown"
-                                       << "error(transcribe)" << 1 << QStringList{"hideReconnecting"};
+                                       << QStringList{"flow_transcribe_failed type=logic_error detail=unknown"}
+                                       << "error(transcribe)" << 1 << 0 << QStringList{"hideReconnecting"};
     }
 
     void failuresEndIdleWithTheirLogLine() {
         QFETCH(QString, failAt);
         QFETCH(QString, error);
-        QFETCH(QString, logLine);
+        QFETCH(QStringList, logLines);
         QFETCH(QString, menu);
         QFETCH(int, hudErrors);
+        QFETCH(int, hudSaved);
         QFETCH(QStringList, events);
         Flow flow;
         if (failAt == "transcribe")
@@ -358,19 +369,35 @@ private slots:
         else if (failAt == "process")
             flow.processError = errorFor(error);
         else if (failAt == "paste")
-            flow.paster.error =
-                error == "accessibility" ? PasteError::accessibilityNotGranted() : PasteError::clipboardWriteFailed();
+            flow.paster.error = error == "accessibility" ? PasteError::accessibilityNotGranted(true)
+                                : error == "chord"       ? PasteError::clipboardWriteFailed(true)
+                                                         : PasteError::clipboardWriteFailed(false);
         else
             flow.recorder.produceFile = false;
 
         flow.dictate();
-        QCOMPARE(flow.errorLines(), QStringList{logLine});
+        QCOMPARE(flow.errorLines(), logLines);
         QCOMPARE(flow.phases, (QStringList{"recording", "processing", "idle"}));
         QCOMPARE(flow.menuStates().last(), menu);
         QCOMPARE(flow.hud.errors, hudErrors);
+        QCOMPARE(flow.hud.saved, hudSaved);
         QCOMPARE(flow.events, events);
         QCOMPARE(flow.usageNotifications, 0);
         QVERIFY(!flow.recorder.anyFileLeft());
+    }
+
+    void captureInterruptedMidRecordingGoesOnWithWhatWasRecorded() {
+        Flow flow;
+        flow.coordinator->handleToggleRequest();
+        flow.recorder.interrupt();
+        QCOMPARE(flow.phases, (QStringList{"recording", "processing", "idle"}));
+        QVERIFY(flow.log.contains("flow", LogLevel::Info, "flow_capture_interrupted"));
+        QCOMPARE(flow.paster.texts, QStringList{"Processed: hello"});
+        QVERIFY(!flow.recorder.anyFileLeft());
+
+        flow.recorder.interrupt(); // a late report after the dictation ended changes nothing
+        QCOMPARE(flow.phases.size(), 3);
+        QCOMPARE(flow.recorder.starts, 1);
     }
 
     void recorderThatFailsToStartChangesNoPhase() {

@@ -5,6 +5,8 @@
 #include "support/ManualClock.h"
 #include "support/TaskRunner.h"
 
+#include <QSignalSpy>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace parlanote;
@@ -22,7 +24,7 @@ struct Paste {
     FakeWorkspace workspace;
     FakePasteboard pasteboard;
     FakeKeySynthesizer keys;
-    PermissionsManager permissions{accessibility, microphone, workspace, clock};
+    PermissionsManager permissions{accessibility, keys, microphone, workspace, clock};
     PasteController controller{permissions, accessibility, pasteboard, keys, workspace, clock, ownProcess};
 
     // Pastes, letting the clock pass the 50 ms the clipboard needs to settle.
@@ -91,34 +93,73 @@ private slots:
         QCOMPARE(p.keys.chords, 1);
     }
 
-    void untrustedPastesNothing() {
+    void accessibilityBusOffPastesThroughTheClipboard() {
         Paste p;
-        p.accessibility.trusted = false;
-        TaskProbe<PasteResult> probe(p.controller.paste("hello"));
-        QVERIFY_THROWS_EXCEPTION(PasteError, probe.result());
-        QCOMPARE(p.pasteboard.writes, 0);
-        QCOMPARE(p.keys.chords, 0);
+        p.accessibility.enabled = false;
+        QCOMPARE(p.paste("hello"), PasteResult::noFocusedElement);
+        QVERIFY(p.accessibility.written.isEmpty());
+        QCOMPARE(p.pasteboard.contents, QStringLiteral("hello"));
+        QCOMPARE(p.keys.chords, 1);
     }
 
-    void clipboardFailures() {
-        Paste refused;
-        refused.accessibility.settable = false;
-        refused.pasteboard.refuses = true;
-        TaskProbe<PasteResult> first(refused.controller.paste("hello"));
-        QVERIFY_THROWS_EXCEPTION(PasteError, first.result());
+    // Whatever cannot be delivered is still left on the clipboard; the error says whether it is there.
+    void undeliveredTextStaysOnTheClipboard_data() {
+        QTest::addColumn<bool>("keysAvailable");
+        QTest::addColumn<bool>("clipboardRefuses");
+        QTest::addColumn<bool>("chordWorks");
+        QTest::addColumn<bool>("notGranted");
+        QTest::addColumn<int>("chords");
+        QTest::newRow("no key delivery") << false << false << true << true << 0;
+        QTest::newRow("no key delivery, clipboard refused") << false << true << true << true << 0;
+        QTest::newRow("clipboard refused") << true << true << true << false << 0;
+        QTest::newRow("chord failed") << true << false << false << false << 1;
+    }
 
-        Paste noKeys;
-        noKeys.accessibility.settable = false;
-        noKeys.keys.works = false;
-        TaskProbe<PasteResult> second(noKeys.controller.paste("hello"));
-        noKeys.clock.advance(50ms);
-        QVERIFY_THROWS_EXCEPTION(PasteError, second.result());
-        QCOMPARE(noKeys.pasteboard.contents, QStringLiteral("hello"));
+    void undeliveredTextStaysOnTheClipboard() {
+        QFETCH(bool, keysAvailable);
+        QFETCH(bool, clipboardRefuses);
+        QFETCH(bool, chordWorks);
+        QFETCH(bool, notGranted);
+        QFETCH(int, chords);
+        Paste p;
+        p.accessibility.settable = false;
+        p.keys.available = keysAvailable;
+        p.keys.works = chordWorks;
+        p.pasteboard.refuses = clipboardRefuses;
+        TaskProbe<PasteResult> probe(p.controller.paste("hello"));
+        p.clock.advance(50ms);
+        const PasteError expected(notGranted ? PasteError::Kind::accessibilityNotGranted
+                                             : PasteError::Kind::clipboardWriteFailed,
+                                  !clipboardRefuses);
+        QVERIFY(thrownOr(probe, PasteError(PasteError::Kind(-1))) == expected);
+        QCOMPARE(p.pasteboard.contents, clipboardRefuses ? QStringLiteral("what was there before") : "hello");
+        QCOMPARE(p.keys.chords, chords);
+        QVERIFY(p.accessibility.written.isEmpty());
+    }
+
+    void directInsertionIsSwitchedOnOnRequest() {
+        Paste p;
+        p.accessibility.enabled = false;
+        p.permissions.checkAccessibility();
+        QSignalSpy changed(&p.permissions, &PermissionsManager::directInsertionAvailableChanged);
+        QVERIFY(p.permissions.accessibilityGranted());
+        QVERIFY(!p.permissions.directInsertionAvailable());
+        QCOMPARE(p.accessibility.enableRequests, 0); // never by itself
+        QVERIFY(p.permissions.enableDirectInsertion());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(p.paste("hello"), PasteResult::directInsert);
+
+        Paste refused;
+        refused.accessibility.enabled = false;
+        refused.accessibility.enablable = false;
+        refused.permissions.checkAccessibility();
+        QVERIFY(!refused.permissions.enableDirectInsertion());
+        QCOMPARE(refused.paste("hello"), PasteResult::noFocusedElement);
     }
 
     void permissionsPollUntilTrusted() {
         Paste p;
-        p.accessibility.trusted = false;
+        p.keys.available = false;
         p.permissions.checkAccessibility();
         p.permissions.accessibilitySettingsURL = QUrl("settings://accessibility");
         QVERIFY(!p.permissions.triggerAccessibilityPrompt());
@@ -126,7 +167,7 @@ private slots:
         p.permissions.startAccessibilityPolling(); // a second poll is not started
         p.clock.advance(4s);
         QVERIFY(!p.permissions.accessibilityGranted());
-        p.accessibility.trusted = true;
+        p.keys.available = true;
         p.clock.advance(2s);
         QVERIFY(p.permissions.accessibilityGranted());
         QVERIFY(!p.permissions.isPolling());
