@@ -136,23 +136,33 @@ private slots:
 
     void converterYieldingNothingEndsTheRecording() {
         Recording r;
+        int interruptions = 0;
+        r.recorder.onCaptureInterrupted = [&] { ++interruptions; };
         r.factory.silentConverter = true;
         r.input.addSound(0.5, 0.2f);
         r.recorder.startRecording();
         r.playAll();
         QTRY_VERIFY(!r.recorder.isRecording());
+        QCOMPARE(interruptions, 1);
         QCOMPARE(r.recorder.state(), AudioRecorder::State::idle);
         QVERIFY(r.paths.recordings().isEmpty());
         QCOMPARE(runTask(r.recorder.stopRecording()), std::nullopt);
     }
 
-    void brokenCaptureEndsTheRecording() {
+    // The microphone went away: what was captured until then is kept and handed over at stop.
+    void brokenCaptureKeepsWhatWasRecorded() {
         Recording r;
+        int interruptions = 0;
+        r.recorder.onCaptureInterrupted = [&] { ++interruptions; };
         r.input.failAfterPlaying = true;
         r.input.addSound(0.5, 0.2f);
         r.recorder.startRecording();
         r.playAll();
-        QTRY_VERIFY(!r.recorder.isRecording());
+        QTRY_COMPARE(interruptions, 1);
+        const auto file = runTask(r.recorder.stopRecording());
+        QVERIFY(file);
+        QVERIFY(std::abs(r.factory.reader().lengthInFrames(*file) - 8000) <= 1100);
+        r.recorder.deleteCurrentRecording();
         QVERIFY(r.paths.recordings().isEmpty());
     }
 

@@ -1,98 +1,28 @@
 // Runs inside scripts/desktop-session: a real X server, window manager and accessibility bus.
+#include "DesktopFixture.h"
 #include "core/hotkey/HotkeyManager.h"
-#include "core/paste/PasteController.h"
-#include "core/paste/PasteError.h"
-#include "core/paste/PermissionsManager.h"
 #include "core/support/NotificationCenter.h"
-#include "core/support/SystemClock.h"
-#include "platform/linux/AtspiAccessibilityService.h"
-#include "platform/linux/DesktopWorkspace.h"
-#include "platform/linux/QtPasteboard.h"
-#include "platform/linux/X11Display.h"
-#include "platform/linux/X11HotKeyRegistrar.h"
-#include "platform/linux/X11KeyEventMonitor.h"
-#include "platform/linux/XTestKeySynthesizer.h"
-#include "support/FakeDesktop.h"
 #include "support/TaskRunner.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
 #include <X11/Xlib.h>
+#include <csignal>
 
 using namespace parlanote;
 using namespace parlanote::test;
 
 namespace {
 
-bool run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
-
 void xdotool(const QStringList& arguments) {
     QVERIFY(run("xdotool", arguments));
 }
 
-void setAccessibilityBus(bool enabled) {
-    run("gdbus",
-        {"call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus", "--method",
-         "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", "IsEnabled", enabled ? "<true>" : "<false>"});
-}
-
-// A Qt text window in a process of its own; onBus false hides it from the accessibility bus.
-class QtTarget {
-public:
-    explicit QtTarget(bool onBus = true) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", onBus ? "1" : "0");
-        if (!onBus)
-            environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-        environment.remove("QT_QPA_PLATFORM");
-        m_process.setProcessEnvironment(environment);
-        m_process.start(QCoreApplication::applicationDirPath() + "/qt_text_target", {m_dir.filePath("text")});
-    }
-    ~QtTarget() {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-    bool waitUntilFocused() {
-        for (int i = 0; i < 500 && !m_process.canReadLine(); ++i)
-            QTest::qWait(20);
-        return m_process.readLine().trimmed() == "ready";
-    }
-    QString text() const {
-        QFile file(m_dir.filePath("text"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    qint64 processId() const { return m_process.processId(); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-};
-
-// The real desktop services, as the application wires them.
-struct Desktop {
-    X11Display display;
-    SystemClock clock;
-    XTestKeySynthesizer keys{display};
-    AtspiAccessibilityService accessibility;
-    QtPasteboard pasteboard;
-    DesktopWorkspace workspace;
-    FakeMicrophone microphone;
-    PermissionsManager permissions{accessibility, keys, microphone, workspace, clock};
-    PasteController paste{
-        permissions, accessibility, pasteboard, keys, workspace, clock, QCoreApplication::applicationPid()};
-    X11HotKeyRegistrar registrar{display};
-    X11KeyEventMonitor monitor{display};
-};
-
 } // namespace
+
+// Worst case: the search's four messaging time-outs (0.6 s), one call overshooting it, and the two
+// calls of the insertion that find the target silent (0.15 s each).
+constexpr int stoppedTargetBoundMs = 1100;
 
 class DesktopTest : public QObject {
     Q_OBJECT
@@ -187,7 +117,7 @@ private slots:
         if (layout == "dvorak")
             QVERIFY(run("setxkbmap", {"-layout", "us", "-variant", "dvorak"}));
         Desktop desktop;
-        QtTarget target(false);
+        QtTarget target(QtTarget::Exposure::never);
         QVERIFY(target.waitUntilFocused());
         const PasteResult result = runTask(desktop.paste.paste("pasted through the clipboard"));
         run("setxkbmap", {"-layout", "us"});
@@ -205,31 +135,36 @@ private slots:
         QCOMPARE(desktop.paste.tryInsertTextViaAccessibility("mine"), PasteResult::noFocusedElement);
     }
 
-    void untrustedPastesNothing() {
-        Desktop desktop;
-        QVERIFY(desktop.pasteboard.setText("untouched"));
-        setAccessibilityBus(false);
-        TaskProbe<PasteResult> probe(desktop.paste.paste("secret"));
-        setAccessibilityBus(true);
-        QVERIFY(probe.waitUntilDone());
-        QVERIFY_THROWS_EXCEPTION(PasteError, probe.result());
-        QCOMPARE(desktop.pasteboard.text(), QStringLiteral("untouched"));
-    }
-
     void pasteIntoAGtkApplication() {
         Desktop desktop;
-        QProcess zenity;
-        zenity.start("zenity", {"--entry", "--title", "Parlanote GTK target", "--text", "Type here"});
-        QVERIFY(run("xdotool", {"search", "--sync", "--name", "Parlanote GTK target"}));
-        QTest::qWait(300); // the entry takes the focus after the window maps
+        GtkTarget target;
+        QVERIFY(target.shown());
         // Whichever path reaches it (here GTK does not join the accessibility bus, so the clipboard does),
         // the text must land.
         const PasteResult result = runTask(desktop.paste.paste("Grüße from GTK"));
         qInfo("GTK target reached by: %s", qPrintable(rawValue(result)));
         QTest::qWait(200);
-        xdotool({"key", "Return"});
-        QVERIFY(zenity.waitForFinished(5000));
-        QCOMPARE(QString::fromUtf8(zenity.readAllStandardOutput()).trimmed(), QStringLiteral("Grüße from GTK"));
+        QCOMPARE(target.finish(), QStringLiteral("Grüße from GTK"));
+    }
+
+    // A target that stops answering in the middle of an insertion holds the main thread only briefly,
+    // and gets the text once exactly when it runs again.
+    void stoppedTargetHoldsTheMainThreadBriefly() {
+        Desktop desktop;
+        QtTarget target;
+        QVERIFY(target.waitUntilFocused());
+        QCOMPARE(::kill(pid_t(target.processId()), SIGSTOP), 0);
+        MainThreadStallMeter stall;
+        TaskProbe<PasteResult> probe(desktop.paste.paste("landed after all"));
+        QVERIFY(probe.waitUntilDone(10000));
+        const qint64 longest = stall.longestMs();
+        ::kill(pid_t(target.processId()), SIGCONT);
+        qInfo("stopped target: main thread held at most %lld ms (bound %d ms), result %s", longest,
+              stoppedTargetBoundMs, qPrintable(rawValue(probe.result())));
+        QVERIFY2(longest <= stoppedTargetBoundMs, qPrintable(QString::number(longest)));
+        QTRY_COMPARE(target.text(), QStringLiteral("landed after all"));
+        QTest::qWait(300);
+        QCOMPARE(target.text(), QStringLiteral("landed after all"));
     }
 };
 

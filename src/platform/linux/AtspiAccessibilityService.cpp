@@ -155,15 +155,10 @@ std::optional<int> prepareInsertionPoint(AtspiText* text, AtspiEditableText* edi
 
 } // namespace
 
-AtspiAccessibilityService::~AtspiAccessibilityService() {
-    if (m_initialised)
-        atspi_exit();
-}
-
+// libatspi cannot be initialised again after atspi_exit(): the connection lives as long as the process.
 bool AtspiAccessibilityService::ensureConnected() {
-    if (!m_initialised)
-        m_initialised = atspi_init() >= 0;
-    return m_initialised;
+    static const bool initialised = atspi_init() >= 0;
+    return initialised;
 }
 
 bool AtspiAccessibilityService::isEnabled() {

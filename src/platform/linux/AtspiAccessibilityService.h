@@ -15,9 +15,6 @@ public:
     // The search for the focused element takes at most this many messaging time-outs.
     static constexpr int searchBudgetInTimeouts = 4;
 
-    AtspiAccessibilityService() = default;
-    ~AtspiAccessibilityService() override;
-
     bool isEnabled() override;
     bool enable() override;
     std::optional<FocusedElement> focusedElement(double timeoutSeconds) override;
@@ -25,9 +22,7 @@ public:
     bool setSelectedText(const FocusedElement& element, const QString& text) override;
 
 private:
-    bool ensureConnected();
-
-    bool m_initialised = false;
+    static bool ensureConnected();
 };
 
 } // namespace parlanote

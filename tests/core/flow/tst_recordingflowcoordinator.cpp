@@ -307,22 +307,20 @@ private slots:
         QTest::addColumn<QStringList>("events");
         QTest::newRow("signed out: auth error")
             << "transcribe"
-            << "authError"
-            << QStringList{"flow_transcribe_failed type=CloudError detail=auth_error"}
-            << "idle" << 0 << 0 << QStringList{"hideReconnecting", "signedOut", "forcePing"};
+            << "authError" << QStringList{"flow_transcribe_failed type=CloudError detail=auth_error"} << "idle" << 0
+            << 0 << QStringList{"hideReconnecting", "signedOut", "forcePing"};
         QTest::newRow("signed out: missing token")
             << "transcribe"
-            << "missingToken"
-            << QStringList{"flow_transcribe_failed type=CloudError detail=missing_token"}
-            << "idle" << 0 << 0 << QStringList{"hideReconnecting", "signedOut", "forcePing"};
+            << "missingToken" << QStringList{"flow_transcribe_failed type=CloudError detail=missing_token"} << "idle"
+            << 0 << 0 << QStringList{"hideReconnecting", "signedOut", "forcePing"};
         QTest::newRow("server 503") << "transcribe"
                                     << "server503"
                                     << QStringList{"flow_transcribe_failed type=CloudError detail=server_503"}
                                     << "error(transcribe)" << 1 << 0 << QStringList{"hideReconnecting"};
-        QTest::newRow("process timed out") << "process"
-                                           << "timedOut"
-                                           << QStringList{"flow_process_failed type=CloudError detail=network_timed_out"}
-                                           << "error(process)" << 1 << 0 << QStringList{"hideReconnecting"};
+        QTest::newRow("process timed out")
+            << "process"
+            << "timedOut" << QStringList{"flow_process_failed type=CloudError detail=network_timed_out"}
+            << "error(process)" << 1 << 0 << QStringList{"hideReconnecting"};
         QTest::newRow("process 404") << "process"
                                      << "unexpected404"
                                      << QStringList{"flow_process_failed type=CloudError detail=status_404"}
@@ -330,15 +328,13 @@ private slots:
         // A text that cannot be delivered is still left on the clipboard, and the user is told so.
         QTest::newRow("no accessibility, text on the clipboard")
             << "paste"
-            << "accessibility"
-            << QStringList{"flow_paste_failed type=PasteError detail=accessibility_not_granted"}
+            << "accessibility" << QStringList{"flow_paste_failed type=PasteError detail=accessibility_not_granted"}
             << "accessibilityNeeded" << 0 << 1
             << QStringList{"hideReconnecting", "accessibilityNeeded", "pasteUnconfirmed"};
         QTest::newRow("paste chord failed, text on the clipboard")
             << "paste"
-            << "chord"
-            << QStringList{"flow_paste_failed type=PasteError detail=clipboard_write_failed"} << "error(paste)" << 0
-            << 1 << QStringList{"hideReconnecting", "pasteUnconfirmed"};
+            << "chord" << QStringList{"flow_paste_failed type=PasteError detail=clipboard_write_failed"}
+            << "error(paste)" << 0 << 1 << QStringList{"hideReconnecting", "pasteUnconfirmed"};
         QTest::newRow("clipboard refused: the text is lost")
             << "paste"
             << "clipboard"

@@ -6,7 +6,6 @@
 #include "support/TaskRunner.h"
 
 #include <QSignalSpy>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace parlanote;
