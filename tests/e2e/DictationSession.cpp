@@ -1,0 +1,172 @@
+#include "DictationSession.h"
+
+#include "support/TestSpeech.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTest>
+#include <functional>
+#include <httplib.h>
+
+namespace parlanote::test {
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int limitMs) {
+    for (int waited = 0; !done(); waited += 20) {
+        if (waited >= limitMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+} // namespace
+
+QString buildDir() {
+    return QCoreApplication::applicationDirPath() + "/../..";
+}
+
+bool run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    return process.waitForFinished(20000) && process.exitCode() == 0;
+}
+
+Child::Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
+    m_process.start(program, arguments);
+}
+
+Child::~Child() {
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000))
+        m_process.kill();
+    m_process.waitForFinished(2000);
+}
+
+QString Child::output() {
+    QCoreApplication::processEvents();
+    return QString::fromUtf8(m_output);
+}
+
+bool Child::waitFor(const QString& text, int limitMs) {
+    return waitUntil([&] { return output().contains(text); }, limitMs);
+}
+
+bool DictationSession::start() {
+    m_speechFile = speakToWav(sentence, m_speech.path(), "sentence");
+    m_port = 18000 + int(QCoreApplication::applicationPid() % 1000);
+    m_cloud =
+        std::make_unique<Child>(buildDir() + "/src/devcloud/parlanote-devcloud",
+                                QStringList{"--port", QString::number(m_port), "--db", m_home.filePath("cloud.sqlite")},
+                                QProcessEnvironment::systemEnvironment());
+    return !m_speechFile.isEmpty() && m_cloud->waitFor("listening");
+}
+
+void DictationSession::stop() {
+    m_target.reset();
+    m_app.reset();
+    m_cloud.reset();
+}
+
+QProcessEnvironment DictationSession::appEnvironment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
+    environment.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+    environment.insert("QT_FORCE_STDERR_LOGGING", "1");
+    // Freed memory goes back at once, so that the application's own growth shows.
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    return environment;
+}
+
+QStringList DictationSession::leftoverRecordings() const {
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/parlanote";
+    return QDir(folder).entryList({"*.m4a"}, QDir::Files);
+}
+
+void DictationSession::writeSettings(const QJsonObject& extra) {
+    QJsonObject settings{{"apiBaseURLOverride", QString("http://127.0.0.1:%1").arg(m_port)}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        settings.insert(it.key(), it.value());
+    QDir().mkpath(m_home.filePath("config/Parlanote"));
+    QFile file(m_home.filePath("config/Parlanote/defaults.json"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(settings).toJson());
+}
+
+bool DictationSession::startApp(const QJsonObject& settings) {
+    m_app.reset();
+    writeSettings(settings);
+    m_app = std::make_unique<Child>(buildDir() + "/src/app/parlanote", QStringList{}, appEnvironment());
+    return m_app->waitFor("app_ready");
+}
+
+bool DictationSession::signInBySecondLaunch() {
+    httplib::Client browser("127.0.0.1", m_port);
+    const auto page = browser.Post("/signin", "email=e2e%40example.com", "application/x-www-form-urlencoded");
+    if (!page)
+        return false;
+    const int before = m_app->count("sign_in_callback_saved");
+    const QString callback = QString::fromStdString(page->get_header_value("Location"));
+    if (!run(buildDir() + "/src/app/parlanote", {callback}, appEnvironment()))
+        return false;
+    return waitUntil([&] { return m_app->count("sign_in_callback_saved") > before; }, 10000);
+}
+
+bool DictationSession::startTarget(TargetExposure exposure) {
+    m_target.reset();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    if (exposure == TargetExposure::onBus)
+        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    if (exposure == TargetExposure::offBus)
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    QFile::remove(m_home.filePath("target.txt"));
+    m_target = std::make_unique<Child>(buildDir() + "/tests/desktop/qt_text_target",
+                                       QStringList{m_home.filePath("target.txt")}, environment);
+    return m_target->waitFor("ready");
+}
+
+QString DictationSession::targetText() const {
+    QFile file(m_home.filePath("target.txt"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool DictationSession::speak(const QString& speech) {
+    return run("paplay", {"-d", "mic_in", speech.isEmpty() ? m_speechFile : speech});
+}
+
+QString DictationSession::speakToFile(const QString& text, const QString& name) {
+    return speakToWav(text, m_speech.path(), name);
+}
+
+bool DictationSession::dictateWithShortcut(const QString& speech) {
+    const int idleBefore = m_app->count("flow_phase phase=0");
+    const int recordingBefore = m_app->count("flow_phase phase=1");
+    if (!press({"key", "alt+space"}) ||
+        !waitUntil([&] { return m_app->count("flow_phase phase=1") > recordingBefore; }, 5000))
+        return false;
+    if (!speak(speech) || !press({"key", "alt+space"}))
+        return false;
+    return waitUntil([&] { return m_app->count("flow_phase phase=0") > idleBefore; }, 30000);
+}
+
+bool DictationSession::addFault(const QString& path, int count, int status) {
+    httplib::Client admin("127.0.0.1", m_port);
+    const std::string body =
+        QString("{\"path\":\"%1\",\"count\":%2,\"status\":%3}").arg(path).arg(count).arg(status).toStdString();
+    const auto answer = admin.Post("/_admin/faults", body, "application/json");
+    return answer && answer->status == 204;
+}
+
+} // namespace parlanote::test

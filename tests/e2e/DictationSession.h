@@ -1,0 +1,79 @@
+#pragma once
+
+// The whole product for the end-to-end tests: the local cloud, the application with its own settings and
+// data folders, a target editor, speech played into the virtual microphone and the shortcut pressed
+// with XTest. Runs inside scripts/desktop-session.
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace parlanote::test {
+
+QString buildDir();
+bool run(const QString& program, const QStringList& arguments,
+         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// A process whose output (standard output and error together) is collected as it runs.
+class Child {
+public:
+    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
+    ~Child();
+    QString output();
+    bool waitFor(const QString& text, int limitMs = 15000);
+    int count(const QString& text) { return int(output().count(text)); }
+    qint64 processId() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+class DictationSession {
+public:
+    enum class TargetExposure { onBus, followsBus, offBus };
+
+    const QString sentence = QStringLiteral("please send the quarterly report by friday");
+
+    // Speaks the sentence and starts the local cloud; false when either failed.
+    bool start();
+    void stop();
+
+    QProcessEnvironment appEnvironment() const;
+    bool startApp(const QJsonObject& settings = {});
+    // Signs in as the browser and the desktop would: the sign-in page's callback handed to a second launch.
+    bool signInBySecondLaunch();
+    bool startTarget(TargetExposure exposure = TargetExposure::onBus);
+    void stopTarget() { m_target.reset(); }
+    QString targetText() const;
+
+    // One dictation by the toggle shortcut: press, speak, press; false when the flow did not come back
+    // to idle.
+    bool dictateWithShortcut(const QString& speech = {});
+    bool press(const QStringList& xdotoolArguments) { return run("xdotool", xdotoolArguments); }
+    bool speak(const QString& speech = {});
+    QString speakToFile(const QString& text, const QString& name);
+
+    int uploads() { return m_cloud->count("POST /v1/transcribe"); }
+    QStringList leftoverRecordings() const;
+    bool addFault(const QString& path, int count, int status);
+
+    QString homePath(const QString& name) const { return m_home.filePath(name); }
+    int port() const { return m_port; }
+    Child& app() { return *m_app; }
+    Child& cloud() { return *m_cloud; }
+
+private:
+    void writeSettings(const QJsonObject& extra);
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_speech;
+    QString m_speechFile;
+    int m_port = 0;
+    std::unique_ptr<Child> m_cloud;
+    std::unique_ptr<Child> m_app;
+    std::unique_ptr<Child> m_target;
+};
+
+} // namespace parlanote::test

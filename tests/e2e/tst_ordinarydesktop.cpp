@@ -1,0 +1,135 @@
+// The whole product on the desktop most users have: the accessibility bus off (no screen reader), run
+// inside scripts/desktop-session with PARLANOTE_A11Y_BUS=off. Also what happens when the sound server
+// stops answering or dies.
+#include "DictationSession.h"
+#include "support/TestSpeech.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <csignal>
+
+using namespace parlanote::test;
+
+namespace {
+
+// The private sound server of scripts/with-pulseaudio.
+pid_t soundServer() {
+    QFile file(qEnvironmentVariable("PARLANOTE_PULSE_DIR") + "/pid");
+    return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().trimmed().toInt()) : 0;
+}
+
+bool restartSoundServer() {
+    return run(qEnvironmentVariable("PARLANOTE_PULSE_DIR") + "/start", {});
+}
+
+} // namespace
+
+class OrdinaryDesktopTest : public QObject {
+    Q_OBJECT
+
+private:
+    DictationSession s;
+
+    void expectLanded(const QString& text) {
+        qInfo("landed: \"%s\"", qPrintable(text));
+        QVERIFY2(wordErrorRate(s.sentence, text) <= 0.35, qPrintable(text));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(s.start());
+        QVERIFY2(s.startApp(), qPrintable(s.app().output()));
+        QVERIFY(s.app().output().contains("app_permissions text_delivery=yes direct_insertion=off microphone=yes"));
+        QVERIFY(s.signInBySecondLaunch());
+    }
+
+    void qtEditorGetsTheDictationThroughThePasteChord() {
+        QVERIFY(s.startTarget(DictationSession::TargetExposure::followsBus));
+        QVERIFY(s.dictateWithShortcut());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
+        expectLanded(s.targetText());
+        QVERIFY(s.app().output().contains("flow_paste_unconfirmed result=noFocusedElement"));
+        QVERIFY(!s.app().output().contains("accessibility_not_granted"));
+        QCOMPARE(s.leftoverRecordings(), QStringList{});
+    }
+
+    void gtkEntryGetsTheDictationThroughThePasteChord() {
+        s.stopTarget();
+        QProcess zenity;
+        zenity.start("zenity", {"--entry", "--title", "Parlanote GTK target", "--text", "Type here"});
+        QVERIFY(run("xdotool", {"search", "--sync", "--name", "Parlanote GTK target"}));
+        QTest::qWait(300); // the entry takes the focus after the window maps
+        const int pasted = s.app().count("flow_paste_unconfirmed result=noFocusedElement");
+        QVERIFY(s.dictateWithShortcut());
+        QCOMPARE(s.app().count("flow_paste_unconfirmed result=noFocusedElement"), pasted + 1);
+        QTest::qWait(300);
+        QVERIFY(s.press({"key", "Return"}));
+        QVERIFY(zenity.waitForFinished(5000));
+        expectLanded(QString::fromUtf8(zenity.readAllStandardOutput()).trimmed());
+    }
+
+    // A sound server that stops answering: the press fails after a bounded wait, the application keeps
+    // answering, and once the server runs again so does dictation.
+    void stoppedSoundServerDoesNotFreezeTheApplication() {
+        QVERIFY(s.startTarget(DictationSession::TargetExposure::followsBus));
+        const pid_t server = soundServer();
+        QVERIFY(server > 0);
+        const int recordingBefore = s.app().count("flow_phase phase=1");
+        QCOMPARE(::kill(server, SIGSTOP), 0);
+        QVERIFY(s.press({"key", "alt+space"}));
+        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), 1, 5000);
+
+        // The control command is answered at once and fails like a press; a press then fails in turn.
+        QElapsedTimer answer;
+        answer.start();
+        const bool answered = run(buildDir() + "/src/app/parlanote", {"--toggle"}, s.appEnvironment());
+        const qint64 toggleMs = answer.elapsed();
+        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), 2, 5000);
+        answer.restart();
+        QVERIFY(s.press({"key", "alt+space"}));
+        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), 3, 5000);
+        const qint64 pressMs = answer.elapsed();
+        ::kill(server, SIGCONT);
+        qInfo("with the sound server stopped: --toggle answered in %lld ms, a press failed in %lld ms", toggleMs,
+              pressMs);
+        QVERIFY(answered);
+        QVERIFY2(toggleMs < 2000 && pressMs < 2000, "the application was held by the sound server");
+        QCOMPARE(s.app().count("flow_phase phase=1"), recordingBefore); // it never recorded
+        QCOMPARE(s.leftoverRecordings(), QStringList{});
+
+        QVERIFY2(s.dictateWithShortcut(), qPrintable(s.app().output().right(4000)));
+        QTRY_VERIFY2_WITH_TIMEOUT(!s.targetText().isEmpty(), qPrintable(s.app().output().right(900)), 10000);
+        expectLanded(s.targetText());
+    }
+
+    // Killed after a spoken sentence: the dictation ends at once with what was captured.
+    void soundServerKilledMidRecordingKeepsTheSentence() {
+        QVERIFY(s.startTarget(DictationSession::TargetExposure::followsBus));
+        const int recordingBefore = s.app().count("flow_phase phase=1");
+        const int idleBefore = s.app().count("flow_phase phase=0");
+        QVERIFY(s.press({"key", "alt+space"}));
+        QTRY_VERIFY(s.app().count("flow_phase phase=1") > recordingBefore);
+        QVERIFY(s.speak());
+        QCOMPARE(::kill(soundServer(), SIGKILL), 0);
+        QVERIFY(s.app().waitFor("flow_capture_interrupted", 2000));
+        QTRY_VERIFY_WITH_TIMEOUT(s.app().count("flow_phase phase=0") > idleBefore, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
+        expectLanded(s.targetText());
+        QCOMPARE(s.leftoverRecordings(), QStringList{});
+
+        // Without a server the next press fails cleanly; with one again, dictation works.
+        QVERIFY(s.press({"key", "alt+space"}));
+        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), 4, 5000);
+        QVERIFY(restartSoundServer());
+        QVERIFY(s.startTarget(DictationSession::TargetExposure::followsBus));
+        QVERIFY(s.dictateWithShortcut());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
+        QCOMPARE(s.leftoverRecordings(), QStringList{});
+    }
+
+    void cleanupTestCase() { s.stop(); }
+};
+
+QTEST_GUILESS_MAIN(OrdinaryDesktopTest)
+#include "tst_ordinarydesktop.moc"
