@@ -36,6 +36,8 @@
 #include "platform/linux/XdgAppPaths.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "ui/design/FontRegistrar.h"
+#include "ui/hud/InfoIslandController.h"
+#include "ui/hud/RecordingHUDController.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -144,6 +146,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 // The launch task: the pipeline exists only once this ran; a press before that does nothing.
 void AppDelegate::buildDictationPipeline() {
     m_recorder = std::make_unique<AudioRecorder>(*m_audioInput, *m_audioFactory, *m_microphone, *m_paths);
+    m_hud = std::make_unique<RecordingHUDController>(*m_clock, [] { return SettingsModel::shared().hudPlacement(); });
+    m_infoIsland = std::make_unique<InfoIslandController>(*m_hud, *m_keyMonitor, *m_clock);
     m_pasteController = std::make_unique<PasteController>(*m_permissions, *m_accessibility, *m_pasteboard, *m_keys,
                                                           *m_workspace, *m_clock, QCoreApplication::applicationPid());
     AudioRecorder* recorder = m_recorder.get();
@@ -179,19 +183,10 @@ void AppDelegate::buildDictationPipeline() {
             },
         .menuBarProvider = [] { return nullptr; },
         .recordingModeProvider = [] { return SettingsModel::shared().recordingMode(); },
-        .hud = nullptr,
+        .hud = m_hud.get(),
         .forcePing = [] {},
         .clock = *m_clock});
-    m_coordinator->onPhaseChange = [self = QPointer(this)](RecordingFlowCoordinator::Phase phase) {
-        if (self)
-            self->updateEscMonitor(phase == RecordingFlowCoordinator::Phase::recording);
-        appLog.info(QStringLiteral("flow_phase phase=%1").arg(int(phase)));
-    };
-    m_coordinator->onSessionSignedOut = [] { AccountStore::shared().setEmail(std::nullopt); };
-    m_coordinator->onAccessibilityNeeded = [self = QPointer(this)] {
-        if (self)
-            self->m_permissions->triggerAccessibilityPrompt();
-    };
+    connectCoordinatorCallbacks();
     QPointer<RecordingFlowCoordinator> coordinator(m_coordinator.get());
     m_transcription->onRetry = [coordinator] {
         MainQueue::post([coordinator] {
@@ -200,6 +195,62 @@ void AppDelegate::buildDictationPipeline() {
         });
     };
     appLog.info(QStringLiteral("app_ready"));
+}
+
+// The interface follows the dictation: the HUD the phases and levels, the island the notices.
+void AppDelegate::connectCoordinatorCallbacks() {
+    QPointer<AppDelegate> self(this);
+    m_coordinator->onPhaseChange = [self](RecordingFlowCoordinator::Phase phase) {
+        appLog.info(QStringLiteral("flow_phase phase=%1").arg(int(phase)));
+        if (self)
+            self->handlePhaseChange(phase);
+    };
+    m_coordinator->onSessionSignedOut = [self] {
+        AccountStore::shared().setEmail(std::nullopt);
+        if (self)
+            self->m_infoIsland->show(InfoIslandPayload::signedOut, seconds(5.0));
+    };
+    m_coordinator->onAccessibilityNeeded = [self] {
+        if (self)
+            self->m_permissions->triggerAccessibilityPrompt();
+    };
+    m_coordinator->onSpeechActivityChanged = [self](bool active) {
+        if (self)
+            self->m_hud->handleSpeechActivity(active);
+    };
+    m_coordinator->onAudioLevelChanged = [self](float level) {
+        if (self && self->m_hud->panel())
+            self->m_hud->viewModel().ingestLevel(level);
+    };
+    m_coordinator->onPasteUnconfirmed = [self] {
+        if (self && SettingsModel::shared().showPasteHints())
+            self->m_infoIsland->show(InfoIslandPayload::savedToClipboard, seconds(2.0));
+    };
+    m_coordinator->onShowReconnecting = [self] {
+        if (self)
+            self->m_infoIsland->show(InfoIslandPayload::reconnecting, std::nullopt);
+    };
+    m_coordinator->onHideReconnecting = [self] {
+        if (self)
+            self->m_infoIsland->hide(InfoIslandDismissReason::external, false);
+    };
+    m_infoIsland->onDismiss = [self](InfoIslandDismissReason) {
+        if (!self)
+            return;
+        self->m_coordinator->dictationTask().cancel();
+        self->m_hud->handle(RecordingFlowCoordinator::Phase::idle);
+    };
+}
+
+void AppDelegate::handlePhaseChange(RecordingFlowCoordinator::Phase phase) {
+    using Phase = RecordingFlowCoordinator::Phase;
+    updateEscMonitor(phase == Phase::recording);
+    // The saved notice runs its full two seconds.
+    if (phase == Phase::idle && m_hud->savedNoticePending())
+        return;
+    if (phase == Phase::recording)
+        m_infoIsland->hide(InfoIslandDismissReason::external, false);
+    m_hud->handle(phase);
 }
 
 void AppDelegate::applicationWillTerminate() {

@@ -18,6 +18,8 @@ class CompiledBundleInfo;
 class DesktopWorkspace;
 class FfmpegAudioFactory;
 class HotkeyManager;
+class InfoIslandController;
+class RecordingHUDController;
 class MeService;
 class PasteController;
 class PermissionsManager;
@@ -64,6 +66,8 @@ public:
 private:
     void handleSignInCallback(const StoredSession& session);
     void buildDictationPipeline();
+    void connectCoordinatorCallbacks();
+    void handlePhaseChange(RecordingFlowCoordinator::Phase phase);
     void updateEscMonitor(bool isRecording);
     void deleteLeftoverRecordings();
 
@@ -92,6 +96,8 @@ private:
     std::unique_ptr<CloudProcessingService> m_processing;
     std::unique_ptr<AudioRecorder> m_recorder;
     std::unique_ptr<PasteController> m_pasteController;
+    std::unique_ptr<RecordingHUDController> m_hud;
+    std::unique_ptr<InfoIslandController> m_infoIsland;
     std::unique_ptr<RecordingFlowCoordinator> m_coordinator;
     std::optional<int> m_escMonitor;
     bool m_terminated = false;

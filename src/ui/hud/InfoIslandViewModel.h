@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/support/RawValue.h"
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+namespace parlanote {
+
+enum class InfoIslandPayload { savedToClipboard, reconnecting, signedOut };
+
+// Why the island went away; the log names it by its case.
+enum class InfoIslandDismissReason { cmdV, escKey, closeButton, external };
+
+template <>
+struct EnumCases<InfoIslandDismissReason> {
+    static constexpr EnumCase<InfoIslandDismissReason> all[] = {{InfoIslandDismissReason::cmdV, "cmdV"},
+                                                                {InfoIslandDismissReason::escKey, "escKey"},
+                                                                {InfoIslandDismissReason::closeButton, "closeButton"},
+                                                                {InfoIslandDismissReason::external, "external"}};
+};
+
+// What the island shows; none draws nothing. Main thread.
+class InfoIslandViewModel : public QObject {
+    Q_OBJECT
+
+public:
+    std::optional<InfoIslandPayload> payload() const { return m_payload; }
+    void setPayload(std::optional<InfoIslandPayload> payload) {
+        m_payload = payload;
+        emit payloadChanged();
+    }
+
+    // Called by the reconnecting notice's close button.
+    std::function<void()> onCloseTapped;
+
+signals:
+    void payloadChanged();
+
+private:
+    std::optional<InfoIslandPayload> m_payload;
+};
+
+} // namespace parlanote

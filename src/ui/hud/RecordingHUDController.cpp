@@ -1,0 +1,135 @@
+#include "ui/hud/RecordingHUDController.h"
+
+#include "core/support/Clock.h"
+#include "ui/hud/OverlayGeometry.h"
+#include "ui/hud/RecordingHUDView.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace parlanote {
+
+namespace {
+double primaryHeight() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry().height() : 0;
+}
+} // namespace
+
+RecordingHUDController::Screens RecordingHUDController::desktopScreens() {
+    return {[] { return OverlayGeometry::toDesign(QPointF(QCursor::pos()), primaryHeight()); },
+            [](QPointF designPoint) {
+                const QPoint point = OverlayGeometry::toDesign(designPoint, primaryHeight()).toPoint();
+                const QScreen* screen = QGuiApplication::screenAt(point);
+                if (!screen)
+                    screen = QGuiApplication::primaryScreen();
+                return screen ? OverlayGeometry::toDesign(QRectF(screen->availableGeometry()), primaryHeight())
+                              : QRectF();
+            }};
+}
+
+RecordingHUDController::RecordingHUDController(Clock& clock, std::function<HUDPlacement()> placementProvider,
+                                               Screens screens)
+    : m_clock(clock)
+    , m_placementProvider(std::move(placementProvider))
+    , m_screens(std::move(screens)) {}
+
+RecordingHUDController::~RecordingHUDController() = default;
+
+QPointF RecordingHUDController::placement() const {
+    const QPointF pointer = m_screens.mouseLocation();
+    return OverlayGeometry::hudOrigin(m_placementProvider(), pointer, m_screens.visibleFrame(pointer));
+}
+
+void RecordingHUDController::handle(RecordingFlowCoordinator::Phase phase) {
+    using Phase = RecordingFlowCoordinator::Phase;
+    m_silenceDecayTask.reset();
+    m_savedHideTask.reset();
+    switch (phase) {
+    case Phase::idle:
+        hide();
+        return;
+    case Phase::recording:
+        m_sessionOrigin = placement();
+        m_viewModel.setLiveLevels({});
+        m_viewModel.setMode(RecordingHUDMode::silent);
+        showPanel();
+        return;
+    case Phase::processing:
+        m_viewModel.setMode(RecordingHUDMode::processing);
+        showPanel();
+        return;
+    }
+}
+
+void RecordingHUDController::handleSpeechActivity(bool active) {
+    if (!m_panel || m_viewModel.mode() == RecordingHUDMode::processing)
+        return;
+    m_silenceDecayTask.reset();
+    if (active) {
+        m_viewModel.setMode(RecordingHUDMode::speaking);
+        return;
+    }
+    decayStepDone(0);
+}
+
+// The bars fade over 450 ms in seven steps, then the pill turns silent.
+void RecordingHUDController::decayStepDone(int step) {
+    if (step == decaySteps) {
+        m_silenceDecayTask.reset();
+        m_viewModel.setMode(RecordingHUDMode::silent);
+        m_viewModel.setLiveLevels({});
+        return;
+    }
+    m_silenceDecayTask = m_clock.schedule(decayStep, [this, step] {
+        HUDBars::Levels levels = m_viewModel.liveLevels();
+        for (float& level : levels)
+            level *= decayFactor;
+        m_viewModel.setLiveLevels(levels);
+        decayStepDone(step + 1);
+    });
+}
+
+void RecordingHUDController::showError() {
+    m_sessionOrigin = placement();
+    m_viewModel.setErrorStart(m_clock.monotonicNow());
+    m_viewModel.setMode(RecordingHUDMode::error);
+    showPanel();
+    m_errorHideTask = m_clock.schedule(errorDuration, [this] { hide(); });
+}
+
+void RecordingHUDController::showSaved() {
+    if (!m_sessionOrigin)
+        m_sessionOrigin = placement();
+    m_viewModel.setSavedStart(m_clock.monotonicNow());
+    m_viewModel.setMode(RecordingHUDMode::saved);
+    showPanel();
+    m_savedHideTask = m_clock.schedule(savedDuration, [this] { hide(); });
+}
+
+void RecordingHUDController::hide() {
+    m_errorHideTask.reset();
+    m_savedHideTask.reset();
+    m_silenceDecayTask.reset();
+    m_sessionOrigin.reset();
+    if (m_panel)
+        m_panel->hide();
+}
+
+void RecordingHUDController::showPanel() {
+    if (!m_panel)
+        m_panel = std::make_unique<RecordingHUDView>(m_viewModel, [this] { return m_clock.monotonicNow(); });
+    const QPointF origin = m_sessionOrigin.value_or(placement());
+    const QRectF frame(origin, QSizeF(OverlayGeometry::pillWidth, OverlayGeometry::pillHeight));
+    m_panel->setGeometry(OverlayGeometry::toQt(frame, primaryHeight()).toRect());
+    m_panel->update();
+    if (!m_panel->isVisible())
+        m_panel->show();
+}
+
+bool RecordingHUDController::isVisible() const {
+    return m_panel && m_panel->isVisible();
+}
+
+} // namespace parlanote

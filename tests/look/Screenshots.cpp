@@ -1,0 +1,139 @@
+// Puts the overlays into each of their states on the running desktop and saves what the screen shows,
+// over a light and a dark window, as PNG files: scripts/screenshots runs it inside the headless desktop.
+#include "support/FakeDesktop.h"
+#include "support/ManualClock.h"
+#include "ui/design/FontRegistrar.h"
+#include "ui/design/Tokens.h"
+#include "ui/hud/InfoIslandController.h"
+#include "ui/hud/OverlayGeometry.h"
+#include "ui/hud/RecordingHUDController.h"
+#include "ui/hud/RecordingHUDView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <cstdio>
+
+using namespace parlanote;
+using namespace parlanote::test;
+using Phase = RecordingFlowCoordinator::Phase;
+
+namespace {
+
+// A plain window behind the overlays, as the application the user is typing into.
+class Backdrop : public QWidget {
+public:
+    explicit Backdrop(QColor color)
+        : m_color(color) {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_color);
+        painter.setPen(m_color.lightness() > 128 ? QColor("#333") : QColor("#ccc"));
+        painter.drawText(rect().adjusted(16, 12, -16, -12), Qt::AlignLeft | Qt::AlignTop,
+                         QStringLiteral("The quick brown fox jumps over the lazy dog."));
+    }
+
+private:
+    QColor m_color;
+};
+
+class Shooter {
+public:
+    Shooter(QString folder)
+        : m_folder(std::move(folder)) {
+        QDir().mkpath(m_folder);
+    }
+
+    // Lets timelines and animations settle, then saves the region around the overlays on each backdrop.
+    void shoot(const QString& name, const QRect& region) {
+        for (const auto& [suffix, color] :
+             {std::pair{"light", QColor("#f4f4f2")}, std::pair{"dark", QColor("#202227")}}) {
+            Backdrop backdrop(color);
+            backdrop.setGeometry(region.adjusted(-40, -40, 40, 40));
+            backdrop.show();
+            backdrop.lower();
+            QTest::qWait(250);
+            const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, region.x(), region.y(), region.width(),
+                                                                              region.height());
+            const QString path = QStringLiteral("%1/%2-%3.png").arg(m_folder, name, QString::fromLatin1(suffix));
+            shot.scaled(shot.size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(path);
+            std::printf("%s\n", qPrintable(path));
+        }
+    }
+
+private:
+    QString m_folder;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    FontRegistrar::registerBundledFonts();
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    Shooter shooter(folder);
+
+    ManualClock clock;
+    FakeKeyEventMonitor keys;
+    HUDPlacement placement = HUDPlacement::nearCursor;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QPointF pointer = OverlayGeometry::toDesign(QPointF(screen.center()), screen.height());
+    RecordingHUDController::Screens screens = RecordingHUDController::desktopScreens();
+    screens.mouseLocation = [&] { return pointer; };
+    RecordingHUDController hud(
+        clock, [&] { return placement; }, screens);
+    InfoIslandController island(hud, keys, clock);
+    const auto around = [&](int below = 70) {
+        const QRect pill = hud.panel()->geometry();
+        return QRect(pill.center().x() - 210, pill.top() - 80, 420, 80 + pill.height() + below);
+    };
+
+    hud.handle(Phase::recording);
+    shooter.shoot("hud-silent", around());
+    hud.handleSpeechActivity(true);
+    for (float level : {0.004f, 0.01f, 0.02f, 0.035f, 0.05f, 0.06f})
+        hud.viewModel().ingestLevel(level);
+    shooter.shoot("hud-speaking", around());
+    hud.handle(Phase::processing);
+    clock.advance(std::chrono::milliseconds(300));
+    shooter.shoot("hud-processing", around());
+    hud.showError();
+    clock.advance(std::chrono::milliseconds(60));
+    shooter.shoot("hud-error", around());
+    hud.handle(Phase::recording);
+    hud.showSaved();
+    clock.advance(std::chrono::milliseconds(450));
+    shooter.shoot("hud-saved", around());
+
+    island.show(InfoIslandPayload::savedToClipboard, std::nullopt);
+    shooter.shoot("island-saved", around());
+    island.show(InfoIslandPayload::reconnecting, std::nullopt);
+    shooter.shoot("island-reconnecting", around());
+    island.show(InfoIslandPayload::signedOut, std::nullopt);
+    shooter.shoot("island-signed-out", around());
+
+    // Near the top of the screen the island goes below the pill.
+    pointer = OverlayGeometry::toDesign(QPointF(screen.center().x(), 30), screen.height());
+    hud.handle(Phase::recording);
+    island.show(InfoIslandPayload::reconnecting, std::nullopt);
+    QTest::qWait(250);
+    const QRect pill = hud.panel()->geometry();
+    shooter.shoot("island-below-pill", QRect(pill.center().x() - 210, 0, 420, 170));
+
+    placement = HUDPlacement::bottomCenter;
+    island.hide(InfoIslandDismissReason::external, false);
+    clock.advance(InfoIslandController::fadeDuration);
+    hud.handle(Phase::recording);
+    hud.handle(Phase::processing);
+    const QRect bottom = hud.panel()->geometry();
+    shooter.shoot("hud-bottom-center",
+                  QRect(bottom.center().x() - 210, bottom.top() - 100, 420, screen.bottom() - bottom.top() + 101));
+    return 0;
+}
