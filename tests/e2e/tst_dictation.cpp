@@ -12,6 +12,15 @@
 
 using namespace parlanote::test;
 
+namespace {
+QString activeWindowName() {
+    QProcess xdotool;
+    xdotool.start("xdotool", {"getactivewindow", "getwindowname"});
+    xdotool.waitForFinished(5000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+} // namespace
+
 class DictationTest : public QObject {
     Q_OBJECT
 
@@ -95,6 +104,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
         QVERIFY(s.app().output().contains("transcribe_retry attempt=2"));
         QCOMPARE(s.leftoverRecordings(), QStringList{});
+    }
+
+    // The HUD follows the dictation on screen; the reconnecting notice appears while uploads are retried.
+    void overlaysFollowTheDictation() {
+        QVERIFY(s.startTarget());
+        const auto hudShown = [] { return run("xdotool", {"search", "--onlyvisible", "--name", "^Parlanote HUD$"}); };
+        const int shownBefore = s.app().count("info_island_shown");
+        QVERIFY(s.addFault("/v1/transcribe", 2, 503));
+        QVERIFY(s.press({"key", "alt+space"}));
+        QTRY_VERIFY(hudShown());
+        QVERIFY(s.speak());
+        QVERIFY(s.press({"key", "alt+space"}));
+        QVERIFY(s.app().waitFor("flow_phase phase=2"));
+        QVERIFY(hudShown());
+        QTRY_VERIFY_WITH_TIMEOUT(s.app().count("info_island_shown") > shownBefore, 10000);
+        QVERIFY(s.app().waitFor("info_island_dismissed reason=external", 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 20000);
+        QTRY_VERIFY(!hudShown());
+        QCOMPARE(activeWindowName(), QStringLiteral("Parlanote Qt target"));
     }
 
     void controlCommandsDriveTheFlow() {
