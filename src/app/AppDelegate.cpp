@@ -36,6 +36,7 @@
 #include "platform/linux/XdgAppPaths.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "ui/design/FontRegistrar.h"
+#include "ui/hud/DictationOverlays.h"
 #include "ui/hud/InfoIslandController.h"
 #include "ui/hud/RecordingHUDController.h"
 
@@ -200,57 +201,50 @@ void AppDelegate::buildDictationPipeline() {
 // The interface follows the dictation: the HUD the phases and levels, the island the notices.
 void AppDelegate::connectCoordinatorCallbacks() {
     QPointer<AppDelegate> self(this);
-    m_coordinator->onPhaseChange = [self](RecordingFlowCoordinator::Phase phase) {
+    m_overlays = std::make_unique<DictationOverlays>(
+        *m_hud, *m_infoIsland,
+        DictationOverlays::Hooks{[] { return SettingsModel::shared().showPasteHints(); },
+                                 [self] {
+                                     if (self)
+                                         self->m_coordinator->dictationTask().cancel();
+                                 }});
+    DictationOverlays* overlays = m_overlays.get();
+    m_coordinator->onPhaseChange = [self, overlays](RecordingFlowCoordinator::Phase phase) {
         appLog.info(QStringLiteral("flow_phase phase=%1").arg(int(phase)));
-        if (self)
-            self->handlePhaseChange(phase);
+        if (!self)
+            return;
+        self->updateEscMonitor(phase == RecordingFlowCoordinator::Phase::recording);
+        overlays->phaseChanged(phase);
     };
-    m_coordinator->onSessionSignedOut = [self] {
+    m_coordinator->onSessionSignedOut = [self, overlays] {
         AccountStore::shared().setEmail(std::nullopt);
         if (self)
-            self->m_infoIsland->show(InfoIslandPayload::signedOut, seconds(5.0));
+            overlays->sessionSignedOut();
     };
     m_coordinator->onAccessibilityNeeded = [self] {
         if (self)
             self->m_permissions->triggerAccessibilityPrompt();
     };
-    m_coordinator->onSpeechActivityChanged = [self](bool active) {
+    m_coordinator->onSpeechActivityChanged = [self, overlays](bool active) {
         if (self)
-            self->m_hud->handleSpeechActivity(active);
+            overlays->speechActivityChanged(active);
     };
-    m_coordinator->onAudioLevelChanged = [self](float level) {
-        if (self && self->m_hud->panel())
-            self->m_hud->viewModel().ingestLevel(level);
-    };
-    m_coordinator->onPasteUnconfirmed = [self] {
-        if (self && SettingsModel::shared().showPasteHints())
-            self->m_infoIsland->show(InfoIslandPayload::savedToClipboard, seconds(2.0));
-    };
-    m_coordinator->onShowReconnecting = [self] {
+    m_coordinator->onAudioLevelChanged = [self, overlays](float level) {
         if (self)
-            self->m_infoIsland->show(InfoIslandPayload::reconnecting, std::nullopt);
+            overlays->audioLevelChanged(level);
     };
-    m_coordinator->onHideReconnecting = [self] {
+    m_coordinator->onPasteUnconfirmed = [self, overlays] {
         if (self)
-            self->m_infoIsland->hide(InfoIslandDismissReason::external, false);
+            overlays->pasteUnconfirmed();
     };
-    m_infoIsland->onDismiss = [self](InfoIslandDismissReason) {
-        if (!self)
-            return;
-        self->m_coordinator->dictationTask().cancel();
-        self->m_hud->handle(RecordingFlowCoordinator::Phase::idle);
+    m_coordinator->onShowReconnecting = [self, overlays] {
+        if (self)
+            overlays->showReconnecting();
     };
-}
-
-void AppDelegate::handlePhaseChange(RecordingFlowCoordinator::Phase phase) {
-    using Phase = RecordingFlowCoordinator::Phase;
-    updateEscMonitor(phase == Phase::recording);
-    // The saved notice runs its full two seconds.
-    if (phase == Phase::idle && m_hud->savedNoticePending())
-        return;
-    if (phase == Phase::recording)
-        m_infoIsland->hide(InfoIslandDismissReason::external, false);
-    m_hud->handle(phase);
+    m_coordinator->onHideReconnecting = [self, overlays] {
+        if (self)
+            overlays->hideReconnecting();
+    };
 }
 
 void AppDelegate::applicationWillTerminate() {

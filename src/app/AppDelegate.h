@@ -18,6 +18,7 @@ class CompiledBundleInfo;
 class DesktopWorkspace;
 class FfmpegAudioFactory;
 class HotkeyManager;
+class DictationOverlays;
 class InfoIslandController;
 class RecordingHUDController;
 class MeService;
@@ -67,7 +68,6 @@ private:
     void handleSignInCallback(const StoredSession& session);
     void buildDictationPipeline();
     void connectCoordinatorCallbacks();
-    void handlePhaseChange(RecordingFlowCoordinator::Phase phase);
     void updateEscMonitor(bool isRecording);
     void deleteLeftoverRecordings();
 
@@ -98,6 +98,7 @@ private:
     std::unique_ptr<PasteController> m_pasteController;
     std::unique_ptr<RecordingHUDController> m_hud;
     std::unique_ptr<InfoIslandController> m_infoIsland;
+    std::unique_ptr<DictationOverlays> m_overlays;
     std::unique_ptr<RecordingFlowCoordinator> m_coordinator;
     std::optional<int> m_escMonitor;
     bool m_terminated = false;

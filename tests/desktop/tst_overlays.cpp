@@ -54,8 +54,8 @@ private slots:
         QTRY_COMPARE(target.text(), QStringLiteral("ab"));
 
         // Clicking the close button dismisses the notice and leaves the focus in the editor.
-        const QPoint button = o.island.panel()->closeButton()->mapToGlobal(
-            o.island.panel()->closeButton()->rect().center());
+        const QPoint button =
+            o.island.panel()->closeButton()->mapToGlobal(o.island.panel()->closeButton()->rect().center());
         QVERIFY(run("xdotool", {"mousemove", QString::number(button.x()), QString::number(button.y()), "click", "1"}));
         QTRY_COMPARE(o.dismissals, QList{InfoIslandDismissReason::closeButton});
         QCOMPARE(activeWindowName(), QStringLiteral("Parlanote Qt target"));
@@ -66,8 +66,10 @@ private slots:
     void reconnectingAnswersEscapeAndCtrlV_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("escape") << "Escape" << "escKey";
-        QTest::newRow("ctrl+v") << "ctrl+v" << "cmdV";
+        QTest::newRow("escape") << "Escape"
+                                << "escKey";
+        QTest::newRow("ctrl+v") << "ctrl+v"
+                                << "cmdV";
     }
 
     void reconnectingAnswersEscapeAndCtrlV() {

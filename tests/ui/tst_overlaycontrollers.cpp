@@ -3,6 +3,7 @@
 #include "support/CapturingLogSink.h"
 #include "support/FakeDesktop.h"
 #include "support/ManualClock.h"
+#include "ui/hud/DictationOverlays.h"
 #include "ui/hud/InfoIslandController.h"
 #include "ui/hud/InfoIslandView.h"
 #include "ui/hud/OverlayGeometry.h"
@@ -31,8 +32,8 @@ struct Overlays {
     HUDPlacement placement = HUDPlacement::nearCursor;
     QPointF pointer{700, 500};
     QRectF screen = visible;
-    RecordingHUDController hud{clock, [this] { return placement; },
-                               {[this] { return pointer; }, [this](QPointF) { return screen; }}};
+    RecordingHUDController hud{
+        clock, [this] { return placement; }, {[this] { return pointer; }, [this](QPointF) { return screen; }}};
     InfoIslandController island{hud, keys, clock, [this](QPointF) { return screen; }};
     QList<InfoIslandDismissReason> dismissals;
 
@@ -238,8 +239,8 @@ private slots:
     void islandTextsFitTheirFrame() {
         Overlays o;
         o.hud.handle(Phase::recording);
-        for (auto payload : {InfoIslandPayload::savedToClipboard, InfoIslandPayload::reconnecting,
-                             InfoIslandPayload::signedOut}) {
+        for (auto payload :
+             {InfoIslandPayload::savedToClipboard, InfoIslandPayload::reconnecting, InfoIslandPayload::signedOut}) {
             o.island.show(payload, std::nullopt);
             QCOMPARE(o.island.panel()->size(), QSize(360, 56));
         }
@@ -247,6 +248,60 @@ private slots:
                  QStringLiteral("Saved to clipboard \u2014 Ctrl+V if it didn't land"));
         QCOMPARE(InfoIslandView::text(InfoIslandPayload::signedOut),
                  QStringLiteral("Signed out \u2014 recording not sent. Sign in to retry."));
+    }
+
+    // How the two overlays follow the dictation flow.
+    void savedNoticeOutlivesTheIdlePhase() {
+        Overlays o;
+        DictationOverlays flow(o.hud, o.island, {[] { return true; }, [] {}});
+        flow.phaseChanged(Phase::recording);
+        flow.phaseChanged(Phase::processing);
+        o.hud.showSaved();
+        flow.pasteUnconfirmed();
+        flow.phaseChanged(Phase::idle);
+        QCOMPARE(o.mode(), Mode::saved);
+        QVERIFY(o.hud.isVisible());
+        QCOMPARE(o.island.viewModel().payload(), InfoIslandPayload::savedToClipboard);
+        o.clock.advance(2s);
+        QVERIFY(!o.hud.isVisible());
+    }
+
+    void pasteHintsOffShowNothing() {
+        Overlays o;
+        DictationOverlays flow(o.hud, o.island, {[] { return false; }, [] {}});
+        flow.phaseChanged(Phase::recording);
+        flow.pasteUnconfirmed();
+        QVERIFY(!o.island.isVisible());
+    }
+
+    void newRecordingClosesTheNoticeWithoutEndingAnything() {
+        Overlays o;
+        int cancels = 0;
+        DictationOverlays flow(o.hud, o.island, {[] { return true; }, [&] { ++cancels; }});
+        flow.phaseChanged(Phase::recording);
+        flow.sessionSignedOut();
+        QCOMPARE(o.island.viewModel().payload(), InfoIslandPayload::signedOut);
+        flow.phaseChanged(Phase::recording);
+        QVERIFY(o.log.contains("info.island", LogLevel::Info, "info_island_dismissed reason=external"));
+        QCOMPARE(cancels, 0);
+        QVERIFY(o.hud.isVisible());
+    }
+
+    void dismissingReconnectingEndsTheDictation() {
+        Overlays o;
+        int cancels = 0;
+        DictationOverlays flow(o.hud, o.island, {[] { return true; }, [&] { ++cancels; }});
+        flow.phaseChanged(Phase::recording);
+        flow.phaseChanged(Phase::processing);
+        flow.showReconnecting();
+        o.keys.send(KeyEvent::Type::keyDown, 0, 53);
+        QTRY_COMPARE(cancels, 1);
+        QVERIFY(!o.hud.isVisible());
+
+        flow.phaseChanged(Phase::recording); // the program's own hiding ends nothing
+        flow.showReconnecting();
+        flow.hideReconnecting();
+        QCOMPARE(cancels, 1);
     }
 };
 

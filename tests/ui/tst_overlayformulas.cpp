@@ -102,7 +102,8 @@ private slots:
         QFETCH(double, height);
         const QList<double> heights = HUDBars::computeHeights(mode, t);
         QCOMPARE(heights.size(), 11);
-        QVERIFY2(std::abs(heights[bar] - height) < 0.001, qPrintable(QString("%1 vs %2").arg(heights[bar]).arg(height)));
+        QVERIFY2(std::abs(heights[bar] - height) < 0.001,
+                 qPrintable(QString("%1 vs %2").arg(heights[bar]).arg(height)));
     }
 
     // Before smoothing each neighbour counts a quarter; equal levels everywhere leave the heights as they are.
