@@ -5,6 +5,7 @@
 #include "core/audio/AudioRecorder.h"
 #include "core/auth/AuthURLHandler.h"
 #include "core/auth/SessionKeychain.h"
+#include "core/auth/SignInURLBuilder.h"
 #include "core/auth/SupabaseAuthService.h"
 #include "core/cloud/CloudProcessingService.h"
 #include "core/cloud/CloudTranscriptionService.h"
@@ -14,6 +15,7 @@
 #include "core/paste/PasteController.h"
 #include "core/paste/PermissionsManager.h"
 #include "core/settings/SettingsModel.h"
+#include "core/support/Detached.h"
 #include "core/support/Logger.h"
 #include "core/support/MainQueue.h"
 #include "core/support/SystemClock.h"
@@ -39,6 +41,7 @@
 #include "ui/hud/DictationOverlays.h"
 #include "ui/hud/InfoIslandController.h"
 #include "ui/hud/RecordingHUDController.h"
+#include "ui/menubar/MenuBarController.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,6 +126,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_authService = SupabaseAuthService::fromBundle(*m_bundle, SessionKeychain::shared(), *m_transport, *m_clock);
     const auto urlProvider = [] { return SettingsModel::shared().effectiveAPIBaseURL(); };
     m_meService = std::make_unique<MeService>(urlProvider, *m_authService, *m_transport);
+    buildMenuBar();
     m_vocabularyClient = std::make_unique<VocabularyClient>(urlProvider, *m_authService, *m_transport);
     VocabularyStore::createShared(*m_defaults);
     VocabularyStore::shared().bootstrap(m_vocabularyClient.get());
@@ -139,6 +143,7 @@ void AppDelegate::applicationDidFinishLaunching() {
             self->m_coordinator->handleReleaseRequest();
     };
     reregisterHotkey();
+    m_menuBar->pingNow();
     deleteLeftoverRecordings();
     MainQueue::post(this, [this] { buildDictationPipeline(); });
     appLog.info(QStringLiteral("app_launched version=%1").arg(QCoreApplication::applicationVersion()));
@@ -182,10 +187,16 @@ void AppDelegate::buildDictationPipeline() {
                     settings.outputMode(), source ? std::optional(rawValue(*source)) : std::nullopt,
                     rawValue(settings.translateOutputLanguage())};
             },
-        .menuBarProvider = [] { return nullptr; },
+        .menuBarProvider = [menuBar = QPointer<MenuBarController>(m_menuBar.get())]() -> MenuBarControlling* {
+            return menuBar.data();
+        },
         .recordingModeProvider = [] { return SettingsModel::shared().recordingMode(); },
         .hud = m_hud.get(),
-        .forcePing = [] {},
+        .forcePing =
+            [menuBar = QPointer<MenuBarController>(m_menuBar.get())] {
+                if (menuBar)
+                    menuBar->pingNow();
+            },
         .clock = *m_clock});
     connectCoordinatorCallbacks();
     QPointer<RecordingFlowCoordinator> coordinator(m_coordinator.get());
@@ -280,6 +291,14 @@ void AppDelegate::updateEscMonitor(bool isRecording) {
 }
 
 bool AppDelegate::handleControlCommand(const QString& command) {
+    if (command == u"sign-out") {
+        handleSignOut();
+        return true;
+    }
+    if (command == u"delete-account") {
+        startDetached(deleteAccountFromCommand(), LogCategory::App, QStringLiteral("delete_account"));
+        return true;
+    }
     if (!m_coordinator)
         return false;
     if (command == u"toggle")
@@ -315,13 +334,58 @@ void AppDelegate::handleSignInCallback(const StoredSession& session) {
         return;
     }
     AccountStore::shared().setEmail(std::nullopt);
+    // The companion panel moves on from its sign-in page here, once it exists.
     reregisterHotkey();
+    m_menuBar->pingNow();
     appLog.info(QStringLiteral("sign_in_callback_saved"));
 }
 
 void AppDelegate::handleSignOut() {
-    m_authService->signOut();
+    if (m_authService)
+        m_authService->signOut();
     AccountStore::shared().setEmail(std::nullopt);
+    // The companion panel routes to its sign-in page here, once it exists; the tray shows it at once.
+    m_menuBar->pingNow();
+    appLog.info(QStringLiteral("signed_out"));
+}
+
+QCoro::Task<void> AppDelegate::handleDeleteAccount() {
+    if (!m_meService)
+        throw MeServiceError::transport(QStringLiteral("meService unavailable"));
+    co_await m_meService->deleteAccount();
+    handleSignOut();
+}
+
+// The command line's deletion: the outcome goes to the log, as nobody waits for it.
+QCoro::Task<void> AppDelegate::deleteAccountFromCommand() {
+    QPointer<AppDelegate> self(this);
+    try {
+        co_await handleDeleteAccount();
+        appLog.info(QStringLiteral("account_deleted"));
+    } catch (const Error& error) {
+        appLog.error(QStringLiteral("account_delete_failed type=%1").arg(error.typeName()));
+    }
+}
+
+void AppDelegate::buildMenuBar() {
+    MeService* me = m_meService.get();
+    m_menuBar = std::make_unique<MenuBarController>([me](CancelToken token) { return me->fetch(token); }, *m_clock,
+                                                    *m_workspace);
+    QPointer<AppDelegate> self(this);
+    m_menuBar->onMenuBarClick = [self] {
+        if (!self)
+            return;
+        self->m_menuBar->pingNow();
+        // Until the companion panel takes the click, a signed-out user is sent to the sign-in page.
+        if (!self->m_authService->hasSession())
+            SignInURLBuilder::open(*self->m_bundle, *self->m_workspace);
+    };
+    m_menuBar->onQuit = [] { QCoreApplication::quit(); };
+    connect(&AccountStore::shared(), &AccountStore::emailChanged, m_menuBar.get(), [self] {
+        if (self)
+            appLog.info(QStringLiteral("menu_account signed_in=%1")
+                            .arg(AccountStore::shared().email() ? QStringLiteral("yes") : QStringLiteral("no")));
+    });
 }
 
 // Recordings a crashed run left behind hold what the user said: they go at once.

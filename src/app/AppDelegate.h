@@ -20,6 +20,7 @@ class FfmpegAudioFactory;
 class HotkeyManager;
 class DictationOverlays;
 class InfoIslandController;
+class MenuBarController;
 class RecordingHUDController;
 class MeService;
 class PasteController;
@@ -61,11 +62,16 @@ public:
     // "toggle", "release" or "cancel": what the shortcut and Escape do, for desktops without a shortcut.
     bool handleControlCommand(const QString& command);
     void handleSignOut();
+    // Deletes the account at the server, then signs out; throws MeServiceError and leaves everything
+    // as it was when the server refuses.
+    QCoro::Task<void> handleDeleteAccount();
 
     RecordingFlowCoordinator* coordinator() const { return m_coordinator.get(); }
 
 private:
     void handleSignInCallback(const StoredSession& session);
+    void buildMenuBar();
+    QCoro::Task<void> deleteAccountFromCommand();
     void buildDictationPipeline();
     void connectCoordinatorCallbacks();
     void updateEscMonitor(bool isRecording);
@@ -91,6 +97,7 @@ private:
     std::unique_ptr<UpdateController> m_updates;
     std::unique_ptr<AuthService> m_authService;
     std::unique_ptr<MeService> m_meService;
+    std::unique_ptr<MenuBarController> m_menuBar;
     std::unique_ptr<VocabularyClient> m_vocabularyClient;
     std::unique_ptr<CloudTranscriptionService> m_transcription;
     std::unique_ptr<CloudProcessingService> m_processing;

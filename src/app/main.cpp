@@ -31,12 +31,16 @@ Options parseOptions(int argc, char* argv[]) {
                                      QStringLiteral("Stop a held dictation, as letting go of the hold shortcut does."));
     const QCommandLineOption cancel(QStringLiteral("cancel"),
                                     QStringLiteral("Abandon the recording in progress, as Escape does."));
-    parser.addOptions({toggle, release, cancel});
+    const QCommandLineOption signOut(QStringLiteral("sign-out"), QStringLiteral("Sign out of Parlanote."));
+    const QCommandLineOption deleteAccount(
+        QStringLiteral("delete-account"),
+        QStringLiteral("Delete your Parlanote account and everything stored with it, then sign out."));
+    parser.addOptions({toggle, release, cancel, signOut, deleteAccount});
     parser.addPositionalArgument(QStringLiteral("url"),
                                  QStringLiteral("Sign-in callback URLs (parlanote-auth://...)."));
     parser.process(core);
     Options options;
-    for (const auto* option : {&toggle, &release, &cancel}) {
+    for (const auto* option : {&toggle, &release, &cancel, &signOut, &deleteAccount}) {
         if (parser.isSet(*option))
             options.forwarded << QStringLiteral("--") + option->names().first();
     }

@@ -139,8 +139,21 @@ public:
         return true;
     }
     QString applicationIdentity(qint64 processId) override { return identities.value(processId); }
+    Subscription observeWake(std::function<void()> handler) override {
+        const int id = ++m_nextWake;
+        m_wakeHandlers.insert(id, std::move(handler));
+        return Subscription([this, id] { m_wakeHandlers.remove(id); });
+    }
+    void wake() {
+        for (const auto& handler : QMap(m_wakeHandlers))
+            handler();
+    }
     QList<QUrl> opened;
     QMap<qint64, QString> identities;
+
+private:
+    QMap<int, std::function<void()>> m_wakeHandlers;
+    int m_nextWake = 0;
 };
 
 class FakeMicrophone final : public MicrophoneAuthorizer {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/support/ScopedHandle.h"
+
 #include <QUrl>
+#include <functional>
 
 namespace parlanote {
 
@@ -13,6 +16,9 @@ public:
     virtual bool openURL(const QUrl& url) = 0;
     // A stable name for the application of a process (its executable's name), or empty.
     virtual QString applicationIdentity(qint64 processId) = 0;
+    // Calls handler on the main thread each time the computer wakes from sleep, until the subscription
+    // ends.
+    virtual Subscription observeWake(std::function<void()> handler) = 0;
 };
 
 } // namespace parlanote

@@ -1,10 +1,21 @@
 #include "platform/linux/DesktopWorkspace.h"
 
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace parlanote {
+
+DesktopWorkspace::DesktopWorkspace(QObject* parent)
+    : QObject(parent) {
+    // Without a system bus (a container, a test session) there is simply no wake event.
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
+                                         QStringLiteral("/org/freedesktop/login1"),
+                                         QStringLiteral("org.freedesktop.login1.Manager"),
+                                         QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+}
 
 bool DesktopWorkspace::openURL(const QUrl& url) {
     return QDesktopServices::openUrl(url);
@@ -14,6 +25,24 @@ QString DesktopWorkspace::applicationIdentity(qint64 processId) {
     if (processId < 1)
         return {};
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(processId))).fileName();
+}
+
+Subscription DesktopWorkspace::observeWake(std::function<void()> handler) {
+    const int id = ++m_nextWake;
+    m_wakeHandlers.emplace(id, std::move(handler));
+    QPointer<DesktopWorkspace> self(this);
+    return Subscription([self, id] {
+        if (self)
+            self->m_wakeHandlers.erase(id);
+    });
+}
+
+void DesktopWorkspace::prepareForSleep(bool sleeping) {
+    if (sleeping)
+        return;
+    const auto handlers = m_wakeHandlers;
+    for (const auto& [id, handler] : handlers)
+        handler();
 }
 
 } // namespace parlanote

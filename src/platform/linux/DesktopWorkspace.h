@@ -2,13 +2,28 @@
 
 #include "core/support/Workspace.h"
 
+#include <QObject>
+
 namespace parlanote {
 
-// Workspace services of the desktop session: URLs open through the XDG handlers (xdg-open).
-class DesktopWorkspace final : public Workspace {
+// Workspace services of the desktop session: URLs open through the XDG handlers (xdg-open); waking from
+// sleep is logind's PrepareForSleep(false) on the system bus.
+class DesktopWorkspace final : public QObject, public Workspace {
+    Q_OBJECT
+
 public:
+    explicit DesktopWorkspace(QObject* parent = nullptr);
+
     bool openURL(const QUrl& url) override;
     QString applicationIdentity(qint64 processId) override;
+    Subscription observeWake(std::function<void()> handler) override;
+
+private slots:
+    void prepareForSleep(bool sleeping);
+
+private:
+    std::map<int, std::function<void()>> m_wakeHandlers;
+    int m_nextWake = 0;
 };
 
 } // namespace parlanote

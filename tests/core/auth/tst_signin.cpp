@@ -4,6 +4,7 @@
 #include "core/auth/KeychainManager.h"
 #include "core/auth/SignInURLBuilder.h"
 #include "core/support/Workspace.h"
+#include "support/FakeDesktop.h"
 #include "support/InMemoryBundleInfo.h"
 #include "support/TaskRunner.h"
 
@@ -18,15 +19,6 @@ namespace {
 const QDateTime now = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC);
 constexpr double t = 1767225600;
 
-class RecordingWorkspace final : public Workspace {
-public:
-    bool openURL(const QUrl& url) override {
-        opened << url;
-        return true;
-    }
-    QString applicationIdentity(qint64) override { return {}; }
-    QList<QUrl> opened;
-};
 } // namespace
 
 class SignInTest : public QObject {
@@ -97,7 +89,7 @@ private slots:
     }
 
     void signInPageComesFromTheBundle() {
-        RecordingWorkspace workspace;
+        FakeWorkspace workspace;
         InMemoryBundleInfo bundle;
         SignInURLBuilder::open(bundle, workspace);
         bundle.set(BundleInfo::webAuthURL, "");
