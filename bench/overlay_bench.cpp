@@ -5,7 +5,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdio>
 #include <ctime>
 
@@ -25,11 +26,15 @@ void measure(const char* what, int milliseconds, const std::function<void()>& du
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < milliseconds) {
-        if (during)
-            during();
-        QTest::qWait(1000 / 12);
+    // An event loop, not QTest::qWait, which polls every 10 ms and would be measured too.
+    QEventLoop loop;
+    QTimer feed;
+    if (during) {
+        QObject::connect(&feed, &QTimer::timeout, during);
+        feed.start(1000 / 12);
     }
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
     const double share = (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0) * 100.0;
     std::printf("%-34s %5.2f %% of one core\n", what, share);
 }
