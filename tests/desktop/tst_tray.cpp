@@ -79,8 +79,8 @@ private:
 };
 
 bool click(QPoint at, int button) {
-    return run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
-                           QString::number(button)});
+    return run("xdotool",
+               {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)});
 }
 
 } // namespace

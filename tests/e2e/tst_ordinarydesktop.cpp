@@ -6,8 +6,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <csignal>
+#include <httplib.h>
 
 using namespace parlanote::test;
 
@@ -30,6 +33,19 @@ class OrdinaryDesktopTest : public QObject {
 
 private:
     DictationSession s;
+
+    QString sessionFile() const { return s.homePath("data/Parlanote/.session.json"); }
+    QString accessToken() const {
+        QFile file(sessionFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object().value("accessToken").toString();
+    }
+    int meStatus(const QString& token) {
+        httplib::Client cloud("127.0.0.1", s.port());
+        const auto answer = cloud.Get("/v1/me", {{"Authorization", ("Bearer " + token).toStdString()}});
+        return answer ? answer->status : 0;
+    }
 
     void expectLanded(const QString& text) {
         qInfo("landed: \"%s\"", qPrintable(text));
@@ -126,6 +142,35 @@ private slots:
         QVERIFY(s.dictateWithShortcut());
         QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
         QCOMPARE(s.leftoverRecordings(), QStringList{});
+    }
+
+    void signOutShowsInTheTray() {
+        QVERIFY(s.app().output().contains("menu_account signed_in=yes"));
+        QVERIFY(run(buildDir() + "/src/app/parlanote", {"--sign-out"}, s.appEnvironment()));
+        QVERIFY(s.app().waitFor("signed_out"));
+        QVERIFY(s.app().waitFor("menu_account signed_in=no"));
+        QVERIFY(!QFile::exists(sessionFile()));
+    }
+
+    // A deletion the server refuses changes nothing; one it carries out ends the account and the session.
+    void deletingTheAccount() {
+        QVERIFY(s.signInBySecondLaunch());
+        const QString token = accessToken();
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(meStatus(token), 200);
+
+        QVERIFY(s.addFault("/v1/me", 1, 500));
+        QVERIFY(run(buildDir() + "/src/app/parlanote", {"--delete-account"}, s.appEnvironment()));
+        QVERIFY(s.app().waitFor("account_delete_failed type=MeServiceError"));
+        QVERIFY(QFile::exists(sessionFile()));
+        QCOMPARE(meStatus(token), 200);
+
+        const int signedOut = s.app().count("signed_out");
+        QVERIFY(run(buildDir() + "/src/app/parlanote", {"--delete-account"}, s.appEnvironment()));
+        QVERIFY(s.app().waitFor("account_deleted"));
+        QCOMPARE(s.app().count("signed_out"), signedOut + 1);
+        QVERIFY(!QFile::exists(sessionFile()));
+        QCOMPARE(meStatus(token), 401);
     }
 
     void cleanupTestCase() { s.stop(); }

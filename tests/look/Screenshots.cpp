@@ -8,6 +8,7 @@
 #include "ui/hud/OverlayGeometry.h"
 #include "ui/hud/RecordingHUDController.h"
 #include "ui/hud/RecordingHUDView.h"
+#include "ui/menubar/MenuBarController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +73,39 @@ private:
     QString m_folder;
 };
 
+// Every look of the tray item at the common tray sizes, on a dark and a light panel.
+void saveTrayIcons(const QString& folder) {
+    using Auth = MenuBarController::AuthState;
+    const QList<std::pair<MenuBarFlowState, Auth>> states{
+        {MenuBarFlowState::idle(), Auth::unknown()},
+        {MenuBarFlowState::idle(), Auth::authenticated(QStringLiteral("ada@example.com"))},
+        {MenuBarFlowState::idle(), Auth::missingToken()},
+        {MenuBarFlowState::idle(), Auth::authFailed()},
+        {MenuBarFlowState::recording(), Auth::unknown()},
+        {MenuBarFlowState::processing(), Auth::unknown()},
+        {MenuBarFlowState::error(QStringLiteral("transcribe")), Auth::unknown()}};
+    for (const auto& [suffix, panel] : {std::pair{"light", QColor("#e8e8e5")}, std::pair{"dark", QColor("#2a2c31")}}) {
+        QImage sheet(560, 36 * int(states.size()) + 8, QImage::Format_ARGB32);
+        sheet.fill(panel);
+        QPainter painter(&sheet);
+        painter.setPen(panel.lightness() > 128 ? QColor("#222") : QColor("#ddd"));
+        int y = 6;
+        for (const auto& [flow, auth] : states) {
+            const MenuBarController::Look look = MenuBarController::lookFor(flow, auth);
+            int x = 8;
+            for (const int size : {16, 22, 24}) {
+                painter.drawPixmap(x, y + (24 - size) / 2, MenuBarController::icon(look.icon).pixmap(size, size));
+                x += size + 12;
+            }
+            painter.drawText(QRect(x + 8, y, 560 - x, 24), Qt::AlignVCenter, look.toolTip);
+            y += 36;
+        }
+        const QString path = QStringLiteral("%1/tray-icons-%2.png").arg(folder, QString::fromLatin1(suffix));
+        sheet.save(path);
+        std::printf("%s\n", qPrintable(path));
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,6 +113,7 @@ int main(int argc, char* argv[]) {
     FontRegistrar::registerBundledFonts();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     Shooter shooter(folder);
+    saveTrayIcons(folder);
 
     ManualClock clock;
     FakeKeyEventMonitor keys;

@@ -15,8 +15,12 @@ namespace parlanote {
 
 namespace {
 
+const QString warningIcon = QStringLiteral("exclamationmark.triangle");
+
+} // namespace
+
 // The design's icon names, drawn by our own monochrome glyphs.
-QIcon trayIcon(const QString& name) {
+QIcon MenuBarController::icon(const QString& name) {
     static const QHash<QString, QString> files{{QStringLiteral("icon-idle"), QStringLiteral("icon-idle")},
                                                {QStringLiteral("icon-recording"), QStringLiteral("icon-recording")},
                                                {QStringLiteral("icon-processing"), QStringLiteral("icon-processing")},
@@ -25,10 +29,6 @@ QIcon trayIcon(const QString& name) {
                                                {QStringLiteral("exclamationmark.triangle"), QStringLiteral("warning")}};
     return QIcon(QStringLiteral(":/icons/tray/%1.svg").arg(files.value(name, QStringLiteral("mic"))));
 }
-
-const QString warningIcon = QStringLiteral("exclamationmark.triangle");
-
-} // namespace
 
 MenuBarController::MenuBarController(Fetch fetch, Clock& clock, Workspace& workspace, QObject* parent)
     : QObject(parent)
@@ -108,7 +108,7 @@ MenuBarController::Look MenuBarController::lookFor(const MenuBarFlowState& flow,
 
 void MenuBarController::refreshLook() {
     const Look current = look();
-    m_statusItem->setIcon(trayIcon(current.icon));
+    m_statusItem->setIcon(icon(current.icon));
     m_statusItem->setToolTip(current.toolTip);
 }
 

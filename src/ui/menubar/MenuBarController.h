@@ -68,6 +68,7 @@ public:
 
     // Seconds to wait before the retry after the attempt-th transient failure in a row (from 0).
     static Duration retryDelay(int attempt);
+    static QIcon icon(const QString& name);
     // The look of a flow state over an auth state.
     static Look lookFor(const MenuBarFlowState& flow, const AuthState& auth);
 
