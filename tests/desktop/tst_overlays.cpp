@@ -1,6 +1,7 @@
 // The overlays on a real desktop: they never take the focus from the application the user types into,
 // not even when clicked, and the reconnecting notice answers Escape and Ctrl+V typed anywhere.
 #include "DesktopFixture.h"
+#include "support/DesktopQueries.h"
 #include "ui/hud/InfoIslandController.h"
 #include "ui/hud/InfoIslandView.h"
 #include "ui/hud/RecordingHUDController.h"
@@ -13,13 +14,6 @@ using namespace parlanote::test;
 using Phase = RecordingFlowCoordinator::Phase;
 
 namespace {
-
-QString activeWindowName() {
-    QProcess xdotool;
-    xdotool.start("xdotool", {"getactivewindow", "getwindowname"});
-    xdotool.waitForFinished(5000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
 
 struct Overlays {
     Desktop desktop;

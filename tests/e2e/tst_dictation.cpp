@@ -2,6 +2,7 @@
 // local cloud, a target editor, speech played into the virtual microphone and the shortcut pressed with
 // XTest.
 #include "DictationSession.h"
+#include "support/DesktopQueries.h"
 #include "support/TestSpeech.h"
 
 #include <QDir>
@@ -11,15 +12,6 @@
 #include <httplib.h>
 
 using namespace parlanote::test;
-
-namespace {
-QString activeWindowName() {
-    QProcess xdotool;
-    xdotool.start("xdotool", {"getactivewindow", "getwindowname"});
-    xdotool.waitForFinished(5000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-} // namespace
 
 class DictationTest : public QObject {
     Q_OBJECT

@@ -1,27 +1,18 @@
 #include "ui/hud/InfoIslandController.h"
 
 #include "platform/KeyEventMonitor.h"
+#include "ui/hud/DesktopScreens.h"
 #include "ui/hud/HUDPillAnchoring.h"
 #include "ui/hud/InfoIslandView.h"
 #include "ui/hud/OverlayGeometry.h"
-#include "ui/hud/RecordingHUDController.h"
 
-#include <QGuiApplication>
 #include <QPropertyAnimation>
-#include <QScreen>
 #include <QTimer>
 
 namespace parlanote {
 
-namespace {
-double primaryHeight() {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    return primary ? primary->geometry().height() : 0;
-}
-} // namespace
-
 InfoIslandController::VisibleFrame InfoIslandController::desktopVisibleFrame() {
-    return RecordingHUDController::desktopScreens().visibleFrame;
+    return DesktopScreens::visibleFrameAt;
 }
 
 InfoIslandController::InfoIslandController(HUDPillAnchoring& hud, KeyEventMonitor& keys, Clock& clock,
@@ -128,7 +119,7 @@ void InfoIslandController::createPanel() {
 
 void InfoIslandController::moveTo(const QRectF& frame, bool animated) {
     m_targetFrame = frame;
-    const QRect geometry = OverlayGeometry::toQt(frame, primaryHeight()).toRect();
+    const QRect geometry = DesktopScreens::toScreen(frame);
     m_frameAnimation->stop();
     if (!animated) {
         m_panel->setGeometry(geometry);

@@ -1,32 +1,14 @@
 #include "ui/hud/RecordingHUDController.h"
 
 #include "core/support/Clock.h"
+#include "ui/hud/DesktopScreens.h"
 #include "ui/hud/OverlayGeometry.h"
 #include "ui/hud/RecordingHUDView.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
-
 namespace parlanote {
 
-namespace {
-double primaryHeight() {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    return primary ? primary->geometry().height() : 0;
-}
-} // namespace
-
 RecordingHUDController::Screens RecordingHUDController::desktopScreens() {
-    return {[] { return OverlayGeometry::toDesign(QPointF(QCursor::pos()), primaryHeight()); },
-            [](QPointF designPoint) {
-                const QPoint point = OverlayGeometry::toDesign(designPoint, primaryHeight()).toPoint();
-                const QScreen* screen = QGuiApplication::screenAt(point);
-                if (!screen)
-                    screen = QGuiApplication::primaryScreen();
-                return screen ? OverlayGeometry::toDesign(QRectF(screen->availableGeometry()), primaryHeight())
-                              : QRectF();
-            }};
+    return {DesktopScreens::pointerLocation, DesktopScreens::visibleFrameAt};
 }
 
 RecordingHUDController::RecordingHUDController(Clock& clock, std::function<HUDPlacement()> placementProvider,
@@ -122,7 +104,7 @@ void RecordingHUDController::showPanel() {
         m_panel = std::make_unique<RecordingHUDView>(m_viewModel, [this] { return m_clock.monotonicNow(); });
     const QPointF origin = m_sessionOrigin.value_or(placement());
     const QRectF frame(origin, QSizeF(OverlayGeometry::pillWidth, OverlayGeometry::pillHeight));
-    m_panel->setGeometry(OverlayGeometry::toQt(frame, primaryHeight()).toRect());
+    m_panel->setGeometry(DesktopScreens::toScreen(frame));
     m_panel->update();
     if (!m_panel->isVisible())
         m_panel->show();
