@@ -30,7 +30,7 @@ CompanionPanelController::CompanionPanelController(CompanionPanelStateRouter rou
         if (applicationState != Qt::ApplicationActive)
             return;
         suppressResignDismiss = false;
-        if (isShown()) {
+        if (isShown() && !panelHasFocus()) {
             m_overviewPanel->raise();
             m_overviewPanel->activateWindow();
         }
