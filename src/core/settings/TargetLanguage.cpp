@@ -116,3 +116,14 @@ QString displayName(TargetLanguage language) {
 }
 
 } // namespace parlanote
+
+namespace parlanote {
+
+QList<TargetLanguage> allLanguages() {
+    QList<TargetLanguage> languages;
+    for (const LanguageEntry& entry : EnumCases<TargetLanguage>::all)
+        languages << entry.value;
+    return languages;
+}
+
+} // namespace parlanote

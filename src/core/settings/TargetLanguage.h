@@ -2,6 +2,8 @@
 
 #include "core/support/RawValue.h"
 
+#include <QList>
+#include <QString>
 #include <array>
 
 namespace parlanote {
@@ -38,5 +40,7 @@ template <>
 std::optional<TargetLanguage> fromRawValue<TargetLanguage>(QStringView raw);
 
 QString displayName(TargetLanguage language);
+// Every language, in catalogue order.
+QList<TargetLanguage> allLanguages();
 
 } // namespace parlanote

@@ -1,4 +1,5 @@
 #include "core/settings/LanguageFilter.h"
+#include "core/settings/TranslationPair.h"
 
 #include <QTest>
 
@@ -90,6 +91,25 @@ private slots:
         const QList<TargetLanguage> given{TargetLanguage::fr, TargetLanguage::fr, TargetLanguage::de};
         QCOMPARE(LanguageFilter::matching(" \t", given), given);
         QCOMPARE(LanguageFilter::matching("", {}), QList<TargetLanguage>{});
+    }
+
+    // The overview page's swap and pick rules for the translation pair.
+    void translationPairRules() {
+        using L = TargetLanguage;
+        const QList<L> saved{L::en, L::es, L::de};
+        using P = TranslationPair;
+        QCOMPARE((P{L::en, L::es}.swapped(saved)), (P{L::es, L::en}));
+        // Automatic source: the old target becomes the source, the target moves to another saved language.
+        QCOMPARE((P{std::nullopt, L::es}.swapped(saved)), (P{L::es, L::en}));
+        QCOMPARE((P{std::nullopt, L::es}.swapped({L::es})), (P{L::es, L::es})); // no other saved language
+        // Picking the target's language as the source: the target takes the old source.
+        QCOMPARE((P{L::de, L::es}.withSource(L::es, saved)), (P{L::es, L::de}));
+        QCOMPARE((P{std::nullopt, L::es}.withSource(L::es, saved)), (P{L::es, L::en}));
+        QCOMPARE((P{std::nullopt, L::es}.withSource(L::es, {L::es})), (P{L::es, L::es}));
+        QCOMPARE((P{L::en, L::es}.withSource(L::de, saved)), (P{L::de, L::es}));
+        // Picking the source's language as the target: the source takes the old target.
+        QCOMPARE((P{L::en, L::es}.withTarget(L::en)), (P{L::es, L::en}));
+        QCOMPARE((P{std::nullopt, L::es}.withTarget(L::en)), (P{std::nullopt, L::en}));
     }
 };
 

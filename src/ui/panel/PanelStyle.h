@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace parlanote::PanelStyle {
+
+// The pages' look in one style sheet built from the design tokens; controls pick their part of it by
+// their "role" property ("segment", "pill", "card", "ghost", "secondary", "danger", "tab").
+QString styleSheet();
+void apply(QWidget* page);
+
+QPushButton* button(const QString& text, const char* role, QWidget* parent = nullptr);
+QLabel* title(const QString& text, QWidget* parent = nullptr);
+QLabel* caption(const QString& text, QWidget* parent = nullptr);
+
+} // namespace parlanote::PanelStyle

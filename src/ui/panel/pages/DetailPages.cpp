@@ -1,0 +1,176 @@
+#include "ui/panel/pages/DetailPages.h"
+
+#include "core/settings/LanguageFilter.h"
+#include "core/settings/SettingsModel.h"
+#include "core/support/Detached.h"
+#include "core/vocabulary/VocabularyInputValidator.h"
+#include "core/vocabulary/VocabularyStore.h"
+#include "ui/panel/FlowLayout.h"
+#include "ui/panel/PanelStyle.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace parlanote {
+
+namespace {
+
+// A chip with its remove cross.
+QPushButton* tagChip(const QString& label, const std::function<void()>& onRemove, QWidget* parent) {
+    QPushButton* chip = PanelStyle::button(label + QStringLiteral("  \u00d7"), "pill", parent);
+    chip->setAccessibleName(QStringLiteral("Remove ") + label);
+    QObject::connect(chip, &QPushButton::clicked, chip, onRemove);
+    return chip;
+}
+
+// The store adds the word at once and expands it in the background.
+QCoro::Task<void> addEntry(VocabularyStore& store, QString word) {
+    co_await store.add(std::move(word));
+}
+
+void clear(QWidget* container) {
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->deleteLater();
+}
+
+QVBoxLayout* pageLayout(QWidget* page, const QString& title) {
+    PanelStyle::apply(page);
+    page->setFixedWidth(360);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(10);
+    layout->addWidget(PanelStyle::title(title, page));
+    return layout;
+}
+
+} // namespace
+
+LanguagesPage::LanguagesPage(PanelContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_search(new QLineEdit(this))
+    , m_yours(new QWidget(this))
+    , m_count(PanelStyle::caption({}, this))
+    , m_all(new QWidget) {
+    QVBoxLayout* layout = pageLayout(this, QStringLiteral("Languages"));
+    layout->addWidget(PanelStyle::caption(QStringLiteral("Add the languages you speak. They'll show up under Raw, "
+                                                         "Cleanup, and Translate so you can pick instantly."),
+                                          this));
+    m_search->setPlaceholderText(QStringLiteral("Search languages\u2026"));
+    layout->addWidget(m_search);
+    auto* yoursHeader = new QHBoxLayout();
+    yoursHeader->addWidget(PanelStyle::caption(QStringLiteral("Your languages"), this));
+    yoursHeader->addStretch();
+    yoursHeader->addWidget(m_count);
+    layout->addLayout(yoursHeader);
+    new FlowLayout(6, 6, m_yours);
+    layout->addWidget(m_yours);
+    layout->addWidget(PanelStyle::caption(QStringLiteral("All languages"), this));
+    new QVBoxLayout(m_all);
+    m_all->layout()->setContentsMargins(0, 0, 0, 0);
+    m_all->layout()->setSpacing(2);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_all);
+    scroll->setFixedHeight(260);
+    layout->addWidget(scroll);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(&m_context.settings, &SettingsModel::savedLanguagesChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+void LanguagesPage::refresh() {
+    clear(m_yours);
+    clear(m_all);
+    const QList<TargetLanguage> saved = m_context.settings.savedLanguages();
+    const QList<TargetLanguage> yours = LanguageFilter::matching(m_search->text(), saved);
+    m_count->setText(QString::number(yours.size()));
+    if (yours.isEmpty())
+        m_yours->layout()->addWidget(PanelStyle::caption(QStringLiteral("No languages added yet."), m_yours));
+    for (const TargetLanguage language : yours)
+        m_yours->layout()->addWidget(tagChip(displayName(language), [this, language] { remove(language); }, m_yours));
+    for (const TargetLanguage language : LanguageFilter::matching(m_search->text(), allLanguages())) {
+        if (saved.contains(language))
+            continue;
+        QPushButton* row = PanelStyle::button(QStringLiteral("+  ") + displayName(language), "ghost", m_all);
+        row->setStyleSheet(QStringLiteral("text-align: left;"));
+        connect(row, &QPushButton::clicked, this, [this, language] {
+            m_context.settings.setSavedLanguages(m_context.settings.savedLanguages() << language);
+        });
+        m_all->layout()->addWidget(row);
+    }
+}
+
+// A removed language is no longer anybody's input language.
+void LanguagesPage::remove(TargetLanguage language) {
+    SettingsModel& settings = m_context.settings;
+    QList<TargetLanguage> saved = settings.savedLanguages();
+    saved.removeAll(language);
+    settings.setSavedLanguages(saved);
+    if (settings.transcribeInputLanguage() == language)
+        settings.setTranscribeInputLanguage(std::nullopt);
+    if (settings.cleanupInputLanguage() == language)
+        settings.setCleanupInputLanguage(std::nullopt);
+    if (settings.translateInputLanguage() == language)
+        settings.setTranslateInputLanguage(std::nullopt);
+    settings.reconcileTranslateOutput();
+}
+
+VocabularyPage::VocabularyPage(PanelContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_draft(new QLineEdit(this))
+    , m_error(PanelStyle::caption({}, this))
+    , m_count(PanelStyle::caption({}, this))
+    , m_cloud(new QWidget(this)) {
+    QVBoxLayout* layout = pageLayout(this, QStringLiteral("Vocabulary"));
+    auto* subtitle = new QHBoxLayout();
+    subtitle->addWidget(PanelStyle::caption(QStringLiteral("Words Parlanote should always recognize"), this), 1);
+    subtitle->addWidget(m_count);
+    layout->addLayout(subtitle);
+    m_draft->setPlaceholderText(QStringLiteral("Add a word, name, or term\u2026"));
+    layout->addWidget(m_draft);
+    m_error->setStyleSheet(QStringLiteral("color: #ff9f43;"));
+    m_error->hide();
+    layout->addWidget(m_error);
+    layout->addWidget(PanelStyle::caption(QStringLiteral("All vocabulary"), this));
+    new FlowLayout(6, 6, m_cloud);
+    layout->addWidget(m_cloud);
+    layout->addStretch();
+    connect(m_draft, &QLineEdit::returnPressed, this, [this] { submit(); });
+    connect(&m_context.vocabulary, &VocabularyStore::entriesChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+void VocabularyPage::submit() {
+    const auto checked = VocabularyInputValidator::validate(m_draft->text(), m_context.vocabulary.entries());
+    if (const auto* error = std::get_if<VocabularyError>(&checked)) {
+        const auto hint = VocabularyInputValidator::hint(*error);
+        m_error->setText(hint.value_or(QString()));
+        m_error->setVisible(hint.has_value());
+        return;
+    }
+    startDetached(addEntry(m_context.vocabulary, std::get<QString>(checked)), LogCategory::Vocabulary,
+                  QStringLiteral("vocabulary_add"));
+    m_draft->clear();
+    m_error->hide();
+}
+
+void VocabularyPage::refresh() {
+    clear(m_cloud);
+    const auto& entries = m_context.vocabulary.entries();
+    m_count->setText(QString::number(entries.size()));
+    for (const VocabularyEntry& entry : entries) {
+        const QString canonical = entry.canonical;
+        m_cloud->layout()->addWidget(tagChip(canonical, [this, canonical] {
+            m_context.vocabulary.remove(canonical);
+            m_context.vocabulary.persist();
+        }, m_cloud));
+    }
+}
+
+} // namespace parlanote

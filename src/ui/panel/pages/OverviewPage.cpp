@@ -1,0 +1,312 @@
+#include "ui/panel/pages/OverviewPage.h"
+
+#include "core/settings/HotkeyDisplayFormatter.h"
+#include "core/settings/SettingsModel.h"
+#include "core/settings/TranslationPair.h"
+#include "core/updates/UpdateController.h"
+#include "core/vocabulary/VocabularyStore.h"
+#include "ui/panel/PanelStyle.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace parlanote {
+
+namespace {
+
+const QString autoDetect = QStringLiteral("Auto-detect");
+
+QString languageName(const std::optional<TargetLanguage>& language) {
+    return language ? displayName(*language) : autoDetect;
+}
+
+QString toneName(Tone tone) {
+    switch (tone) {
+    case Tone::preserve:
+        return QStringLiteral("Original");
+    case Tone::casual:
+        return QStringLiteral("Casual");
+    case Tone::neutral:
+        return QStringLiteral("Neutral");
+    case Tone::formal:
+        return QStringLiteral("Formal");
+    }
+    Q_UNREACHABLE();
+}
+
+// The mode's own input language.
+SettingsModel::Language inputLanguage(const SettingsModel& settings) {
+    return settings.outputMode() == OutputMode::cleanup ? settings.cleanupInputLanguage()
+                                                        : settings.transcribeInputLanguage();
+}
+
+// A drop-down of options, the current one checked.
+QMenu* optionsMenu(QWidget* owner, const QStringList& labels, int current, const std::function<void(int)>& picked) {
+    auto* menu = new QMenu(owner);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* group = new QActionGroup(menu);
+    for (int i = 0; i < labels.size(); ++i) {
+        QAction* action = menu->addAction(labels[i], menu, [picked, i] { picked(i); });
+        action->setCheckable(true);
+        action->setChecked(i == current);
+        group->addAction(action);
+    }
+    return menu;
+}
+
+} // namespace
+
+OverviewPage::OverviewPage(PanelContext& context, Callbacks callbacks, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_callbacks(std::move(callbacks)) {
+    PanelStyle::apply(this);
+    setFixedWidth(360);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 14);
+    layout->setSpacing(12);
+    layout->addWidget(buildModeSelector());
+    layout->addWidget(buildPickers());
+    layout->addWidget(buildCards());
+    layout->addWidget(buildFooter());
+
+    SettingsModel& settings = m_context.settings;
+    for (auto signal : {&SettingsModel::outputModeChanged, &SettingsModel::toneChanged,
+                        &SettingsModel::savedLanguagesChanged, &SettingsModel::transcribeInputLanguageChanged,
+                        &SettingsModel::cleanupInputLanguageChanged, &SettingsModel::translateInputLanguageChanged,
+                        &SettingsModel::translateOutputLanguageChanged, &SettingsModel::hotkeyKeyCodeChanged,
+                        &SettingsModel::hotkeyModifiersChanged})
+        connect(&settings, signal, this, [this] { refresh(); });
+    connect(&settings, &SettingsModel::outputModeChanged, this, [this] {
+        if (m_context.settings.outputMode() == OutputMode::translation)
+            m_context.settings.reconcileTranslateOutput();
+    });
+    connect(&m_context.vocabulary, &VocabularyStore::entriesChanged, this, [this] { refresh(); });
+    if (m_context.updates)
+        connect(m_context.updates, &UpdateController::hasPendingUpdateChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+QWidget* OverviewPage::buildModeSelector() {
+    auto* selector = new QWidget(this);
+    selector->setObjectName(QStringLiteral("modeSelector"));
+    selector->setStyleSheet(QStringLiteral("#modeSelector { background: rgba(0,0,0,0.25); border-radius: 10px; }"));
+    auto* row = new QHBoxLayout(selector);
+    row->setContentsMargins(3, 3, 3, 3);
+    row->setSpacing(2);
+    const QList<std::pair<QString, OutputMode>> modes{{QStringLiteral("Raw"), OutputMode::transcribe},
+                                                      {QStringLiteral("Clean-up"), OutputMode::cleanup},
+                                                      {QStringLiteral("Translate"), OutputMode::translation}};
+    for (const auto& [label, mode] : modes) {
+        QPushButton* button = PanelStyle::button(label, "segment", selector);
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, mode] { m_context.settings.setOutputMode(mode); });
+        row->addWidget(button);
+        m_modes << button;
+    }
+    return selector;
+}
+
+QWidget* OverviewPage::buildPickers() {
+    auto* pickers = new QWidget(this);
+    auto* column = new QVBoxLayout(pickers);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_input = PanelStyle::button({}, "pill", pickers);
+    connect(m_input, &QPushButton::clicked, this, [this] { openDropdown(OpenDropdown::language); });
+    column->addWidget(m_input);
+
+    m_pair = new QWidget(pickers);
+    auto* pairRow = new QHBoxLayout(m_pair);
+    pairRow->setContentsMargins(0, 0, 0, 0);
+    pairRow->setSpacing(6);
+    m_from = PanelStyle::button({}, "pill", m_pair);
+    m_to = PanelStyle::button({}, "pill", m_pair);
+    m_swap = PanelStyle::button(QStringLiteral("\u21c4"), "ghost", m_pair);
+    m_swap->setAccessibleName(QStringLiteral("Swap languages"));
+    m_swap->setToolTip(QStringLiteral("Swap languages"));
+    connect(m_from, &QPushButton::clicked, this, [this] { openDropdown(OpenDropdown::languageFrom); });
+    connect(m_to, &QPushButton::clicked, this, [this] { openDropdown(OpenDropdown::languageTo); });
+    connect(m_swap, &QPushButton::clicked, this, [this] { swap(); });
+    pairRow->addWidget(m_from, 1);
+    pairRow->addWidget(m_swap);
+    pairRow->addWidget(m_to, 1);
+    column->addWidget(m_pair);
+
+    m_tone = PanelStyle::button({}, "pill", pickers);
+    connect(m_tone, &QPushButton::clicked, this, [this] { openDropdown(OpenDropdown::tone); });
+    column->addWidget(m_tone);
+    return pickers;
+}
+
+QWidget* OverviewPage::buildCards() {
+    auto* cards = new QWidget(this);
+    auto* row = new QHBoxLayout(cards);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_languagesCard = PanelStyle::button({}, "card", cards);
+    m_vocabularyCard = PanelStyle::button({}, "card", cards);
+    connect(m_languagesCard, &QPushButton::clicked, this, [this] {
+        if (m_callbacks.onLanguagesCardTapped)
+            m_callbacks.onLanguagesCardTapped();
+    });
+    connect(m_vocabularyCard, &QPushButton::clicked, this, [this] {
+        if (m_callbacks.onVocabularyCardTapped)
+            m_callbacks.onVocabularyCardTapped();
+    });
+    row->addWidget(m_languagesCard);
+    row->addWidget(m_vocabularyCard);
+    return cards;
+}
+
+QWidget* OverviewPage::buildFooter() {
+    auto* footer = new QWidget(this);
+    auto* column = new QVBoxLayout(footer);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(6);
+    m_hint = PanelStyle::caption({}, footer);
+    column->addWidget(m_hint);
+    auto* row = new QHBoxLayout();
+    row->addWidget(PanelStyle::caption(QStringLiteral("Parlanote ") + m_context.version, footer));
+    row->addStretch();
+    m_relaunch = PanelStyle::button(QStringLiteral("Relaunch to update"), "secondary", footer);
+    connect(m_relaunch, &QPushButton::clicked, this, [this] {
+        if (m_context.updates)
+            m_context.updates->installPendingUpdate();
+    });
+    row->addWidget(m_relaunch);
+    QPushButton* cog = PanelStyle::button(QStringLiteral("\u2699"), "ghost", footer);
+    cog->setAccessibleName(QStringLiteral("Settings"));
+    cog->setToolTip(QStringLiteral("Settings"));
+    connect(cog, &QPushButton::clicked, this, [this] {
+        if (m_callbacks.onSettingsCogTapped)
+            m_callbacks.onSettingsCogTapped();
+    });
+    row->addWidget(cog);
+    column->addLayout(row);
+    return footer;
+}
+
+void OverviewPage::refresh() {
+    const SettingsModel& settings = m_context.settings;
+    const OutputMode mode = settings.outputMode();
+    const QList<OutputMode> order{OutputMode::transcribe, OutputMode::cleanup, OutputMode::translation};
+    for (int i = 0; i < m_modes.size(); ++i)
+        m_modes[i]->setChecked(order[i] == mode);
+    m_input->setVisible(mode != OutputMode::translation);
+    m_input->setText(QStringLiteral("Input    ") + languageName(inputLanguage(settings)) + QStringLiteral("  \u25be"));
+    m_pair->setVisible(mode == OutputMode::translation);
+    const auto source = settings.translateInputLanguage();
+    m_from->setText(QStringLiteral("From  ") + languageName(source) +
+                    (source ? QStringLiteral("  ") + rawValue(*source).toUpper() : QString()));
+    m_to->setText(QStringLiteral("To  ") + displayName(settings.translateOutputLanguage()) + QStringLiteral("  ") +
+                  rawValue(settings.translateOutputLanguage()).toUpper());
+    m_tone->setVisible(mode == OutputMode::cleanup);
+    m_tone->setText(QStringLiteral("Tone    ") + toneName(settings.tone()) + QStringLiteral("  \u25be"));
+
+    QStringList codes;
+    for (const TargetLanguage language : settings.savedLanguages())
+        codes << rawValue(language).toUpper();
+    m_languagesCard->setText(QStringLiteral("\U0001F310  Language\n") +
+                             (codes.isEmpty() ? QStringLiteral("Add languages \u2192") : codes.join(QStringLiteral(" \u00b7 "))));
+    m_vocabularyCard->setText(QStringLiteral("Vocabulary\n%1 entries").arg(m_context.vocabulary.entries().size()));
+    m_hint->setText(QStringLiteral("Hold ") +
+                    HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(), settings.activeHotkeyKeyCode()) +
+                    QStringLiteral(" to dictate"));
+    m_relaunch->setVisible(m_context.updates && m_context.updates->hasPendingUpdate());
+}
+
+void OverviewPage::openDropdown(OpenDropdown which) {
+    SettingsModel& settings = m_context.settings;
+    const QList<TargetLanguage> saved = settings.savedLanguages();
+    QStringList names;
+    for (const TargetLanguage language : saved)
+        names << displayName(language);
+    QMenu* menu = nullptr;
+    QPushButton* anchor = nullptr;
+    switch (which) {
+    case OpenDropdown::none:
+        return;
+    case OpenDropdown::language: {
+        const auto current = inputLanguage(settings);
+        menu = optionsMenu(this, QStringList{autoDetect} + names, current ? int(saved.indexOf(*current)) + 1 : 0,
+                           [this](int index) { pickInput(index == 0 ? std::nullopt : std::optional(index - 1)); });
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("+  Manage languages"), this, [this] {
+            if (m_callbacks.onLanguagesCardTapped)
+                m_callbacks.onLanguagesCardTapped();
+        });
+        anchor = m_input;
+        break;
+    }
+    case OpenDropdown::languageFrom: {
+        const auto source = settings.translateInputLanguage();
+        menu = optionsMenu(this, QStringList{autoDetect} + names, source ? int(saved.indexOf(*source)) + 1 : 0,
+                           [this, saved](int index) {
+                               SettingsModel& s = m_context.settings;
+                               const TranslationPair pair{s.translateInputLanguage(), s.translateOutputLanguage()};
+                               const TranslationPair next =
+                                   index == 0 ? TranslationPair{std::nullopt, pair.target}
+                                              : pair.withSource(saved[index - 1], saved);
+                               s.setTranslateOutputLanguage(next.target);
+                               s.setTranslateInputLanguage(next.source);
+                           });
+        anchor = m_from;
+        break;
+    }
+    case OpenDropdown::languageTo:
+        menu = optionsMenu(this, names, int(saved.indexOf(settings.translateOutputLanguage())), [this, saved](int index) {
+            SettingsModel& s = m_context.settings;
+            const TranslationPair next =
+                TranslationPair{s.translateInputLanguage(), s.translateOutputLanguage()}.withTarget(saved[index]);
+            s.setTranslateInputLanguage(next.source);
+            s.setTranslateOutputLanguage(next.target);
+        });
+        anchor = m_to;
+        break;
+    case OpenDropdown::tone: {
+        const QList<Tone> tones{Tone::preserve, Tone::casual, Tone::neutral, Tone::formal};
+        QStringList labels;
+        for (const Tone tone : tones)
+            labels << toneName(tone);
+        menu = optionsMenu(this, labels, int(tones.indexOf(settings.tone())),
+                           [this, tones](int index) { m_context.settings.setTone(tones[index]); });
+        anchor = m_tone;
+        break;
+    }
+    }
+    menu->setMinimumWidth(anchor->width());
+    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
+}
+
+void OverviewPage::pickInput(std::optional<int> languageIndex) {
+    SettingsModel& settings = m_context.settings;
+    const SettingsModel::Language language =
+        languageIndex ? std::optional(settings.savedLanguages().value(*languageIndex)) : std::nullopt;
+    if (settings.outputMode() == OutputMode::cleanup)
+        settings.setCleanupInputLanguage(language);
+    else
+        settings.setTranscribeInputLanguage(language);
+}
+
+void OverviewPage::swap() {
+    m_swapRotation = (m_swapRotation + 180) % 360;
+    SettingsModel& settings = m_context.settings;
+    const TranslationPair next = TranslationPair{settings.translateInputLanguage(), settings.translateOutputLanguage()}
+                                     .swapped(settings.savedLanguages());
+    settings.setTranslateInputLanguage(next.source);
+    settings.setTranslateOutputLanguage(next.target);
+}
+
+void OverviewPage::mousePressEvent(QMouseEvent* event) {
+    if (m_callbacks.onEmptyAreaTapped)
+        m_callbacks.onEmptyAreaTapped();
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace parlanote

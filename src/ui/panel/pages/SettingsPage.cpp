@@ -1,0 +1,224 @@
+#include "ui/panel/pages/SettingsPage.h"
+
+#include "core/account/AccountStore.h"
+#include "core/settings/HotkeyDisplayFormatter.h"
+#include "core/settings/SettingsModel.h"
+#include "core/support/Detached.h"
+#include "core/updates/UpdateController.h"
+#include "ui/panel/PanelStyle.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace parlanote {
+
+namespace {
+
+QVBoxLayout* column(QWidget* widget) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    return layout;
+}
+
+// Two or more choices, one checked, each writing its value.
+template <typename T>
+QWidget* choices(QWidget* parent, const QList<std::pair<QString, T>>& options, T current,
+                 const std::function<void(T)>& choose) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* group = new QButtonGroup(row);
+    for (const auto& [label, value] : options) {
+        QPushButton* button = PanelStyle::button(label, "segment", row);
+        button->setCheckable(true);
+        button->setChecked(value == current);
+        group->addButton(button);
+        QObject::connect(button, &QPushButton::clicked, row, [choose, value = value] { choose(value); });
+        layout->addWidget(button);
+    }
+    return row;
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(PanelContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_tabs(new QStackedWidget(this)) {
+    PanelStyle::apply(this);
+    setFixedWidth(360);
+    QVBoxLayout* layout = column(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(PanelStyle::title(QStringLiteral("Settings"), this));
+    auto* tabBar = new QHBoxLayout();
+    const QList<std::pair<QString, Tab>> tabs{{QStringLiteral("Dictation"), Tab::dictation},
+                                              {QStringLiteral("General"), Tab::general},
+                                              {QStringLiteral("Account"), Tab::account}};
+    for (const auto& [label, tab] : tabs) {
+        QPushButton* button = PanelStyle::button(label, "tab", this);
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, tab = tab] { selectTab(tab); });
+        tabBar->addWidget(button);
+        m_tabButtons << button;
+    }
+    layout->addLayout(tabBar);
+    m_tabs->addWidget(buildDictationTab());
+    m_tabs->addWidget(buildGeneralTab());
+    m_tabs->addWidget(buildAccountTab());
+    layout->addWidget(m_tabs);
+    selectTab(Tab::dictation);
+}
+
+void SettingsPage::selectTab(Tab tab) {
+    m_tabs->setCurrentIndex(int(tab));
+    for (int i = 0; i < m_tabButtons.size(); ++i)
+        m_tabButtons[i]->setChecked(i == int(tab));
+}
+
+QWidget* SettingsPage::buildDictationTab() {
+    SettingsModel& settings = m_context.settings;
+    auto* tab = new QWidget(this);
+    QVBoxLayout* layout = column(tab);
+    layout->addWidget(PanelStyle::caption(QStringLiteral("Activation & Shortcut"), tab));
+    const auto parts = HotkeyDisplayFormatter::split(quint32(settings.activeHotkeyModifiers()),
+                                                     quint32(std::max(settings.activeHotkeyKeyCode(), -1)));
+    layout->addWidget(new QLabel(HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(),
+                                                                  settings.activeHotkeyKeyCode()),
+                                 tab));
+    Q_UNUSED(parts);
+    layout->addWidget(choices<RecordingMode>(tab, {{QStringLiteral("Hold"), RecordingMode::hold},
+                                                   {QStringLiteral("Toggle"), RecordingMode::toggle}},
+                                             settings.recordingMode(),
+                                             [&settings](RecordingMode mode) { settings.setRecordingMode(mode); }));
+    layout->addWidget(PanelStyle::caption(QStringLiteral("HUD Position"), tab));
+    layout->addWidget(choices<HUDPlacement>(tab, {{QStringLiteral("Near cursor"), HUDPlacement::nearCursor},
+                                                  {QStringLiteral("Bottom center"), HUDPlacement::bottomCenter}},
+                                            settings.hudPlacement(),
+                                            [&settings](HUDPlacement placement) { settings.setHudPlacement(placement); }));
+    layout->addWidget(PanelStyle::caption(QStringLiteral("Paste Hints"), tab));
+    auto* hints = new QCheckBox(QStringLiteral("Show paste hints"), tab);
+    hints->setChecked(settings.showPasteHints());
+    connect(hints, &QCheckBox::toggled, &settings, &SettingsModel::setShowPasteHints);
+    layout->addWidget(hints);
+    layout->addWidget(
+        PanelStyle::caption(QStringLiteral("A reminder when text lands on the clipboard instead of the field."), tab));
+    layout->addStretch();
+    return tab;
+}
+
+QWidget* SettingsPage::buildGeneralTab() {
+    auto* tab = new QWidget(this);
+    QVBoxLayout* layout = column(tab);
+    layout->addWidget(PanelStyle::caption(QStringLiteral("Startup"), tab));
+    auto* login = new QCheckBox(QStringLiteral("Launch at login"), tab);
+    login->setChecked(m_context.launchAtLogin && m_context.launchAtLogin());
+    connect(login, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_context.setLaunchAtLogin)
+            m_context.setLaunchAtLogin(on);
+    });
+    layout->addWidget(login);
+    layout->addWidget(PanelStyle::caption(QStringLiteral("Start Parlanote automatically when you log in."), tab));
+    layout->addWidget(PanelStyle::caption(QStringLiteral("About"), tab));
+    layout->addWidget(new QLabel(QStringLiteral("Version  ") + m_context.version, tab));
+    const bool pending = m_context.updates && m_context.updates->hasPendingUpdate();
+    layout->addWidget(
+        new QLabel(QStringLiteral("Updates  ") + (pending ? QStringLiteral("Update ready \u00b7 relaunch")
+                                                          : QStringLiteral("Up to date")),
+                   tab));
+    layout->addStretch();
+    return tab;
+}
+
+QWidget* SettingsPage::buildAccountTab() {
+    auto* tab = new QWidget(this);
+    QVBoxLayout* layout = column(tab);
+    layout->addWidget(PanelStyle::caption(QStringLiteral("Signed In"), tab));
+    layout->addWidget(new QLabel(m_context.account.email().value_or(QString()), tab));
+    layout->addWidget(PanelStyle::caption(QStringLiteral("Session"), tab));
+    QPushButton* logOut = PanelStyle::button(QStringLiteral("Log out"), "secondary", tab);
+    connect(logOut, &QPushButton::clicked, this, [this] {
+        if (m_context.logOut)
+            startDetached(m_context.logOut(), LogCategory::App, QStringLiteral("log_out"));
+    });
+    layout->addWidget(logOut);
+    layout->addWidget(PanelStyle::caption(QStringLiteral("Danger Zone"), tab));
+    QPushButton* request = PanelStyle::button(QStringLiteral("Delete account\u2026"), "danger", tab);
+    connect(request, &QPushButton::clicked, this, [this] { requestDelete(); });
+    layout->addWidget(request);
+    layout->addWidget(PanelStyle::caption(
+        QStringLiteral("Permanently removes your account and data. You'll confirm on the next step."), tab));
+
+    m_confirmation = new QWidget(tab);
+    QVBoxLayout* confirm = column(m_confirmation);
+    confirm->addWidget(PanelStyle::title(QStringLiteral("Delete account?"), m_confirmation));
+    confirm->addWidget(PanelStyle::caption(QStringLiteral("This permanently erases your account, history, and saved "
+                                                          "data on every device. It can't be undone."),
+                                           m_confirmation));
+    auto* buttons = new QHBoxLayout();
+    m_confirmDelete = PanelStyle::button(QStringLiteral("Delete account"), "danger", m_confirmation);
+    QPushButton* keep = PanelStyle::button(QStringLiteral("Keep account"), "secondary", m_confirmation);
+    connect(m_confirmDelete, &QPushButton::clicked, this, [this] { confirmDelete(); });
+    connect(keep, &QPushButton::clicked, this, [this] { keepAccount(); });
+    buttons->addWidget(m_confirmDelete);
+    buttons->addWidget(keep);
+    confirm->addLayout(buttons);
+    m_deleteError = PanelStyle::caption({}, m_confirmation);
+    m_deleteError->setStyleSheet(QStringLiteral("color: #ff5470;"));
+    m_deleteError->hide();
+    confirm->addWidget(m_deleteError);
+    m_confirmation->hide();
+    layout->addWidget(m_confirmation);
+    layout->addStretch();
+    return tab;
+}
+
+void SettingsPage::requestDelete() {
+    m_confirmation->show();
+}
+
+void SettingsPage::keepAccount() {
+    m_confirmation->hide();
+}
+
+bool SettingsPage::isConfirmingDelete() const {
+    return !m_confirmation->isHidden();
+}
+
+QString SettingsPage::deleteError() const {
+    return m_deleteError->isHidden() ? QString() : m_deleteError->text();
+}
+
+void SettingsPage::confirmDelete() {
+    if (m_deleting || !m_context.deleteAccount)
+        return;
+    m_deleting = true;
+    m_confirmDelete->setText(QStringLiteral("Deleting\u2026"));
+    m_deleteError->hide();
+    startDetached(runDelete(), LogCategory::App, QStringLiteral("delete_account"));
+}
+
+// On success the application signs out and the panel moves to the sign-in page.
+QCoro::Task<void> SettingsPage::runDelete() {
+    QPointer<SettingsPage> self(this);
+    try {
+        co_await m_context.deleteAccount();
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_deleteError->setText(deleteFailedText);
+        m_deleteError->show();
+    }
+    if (!self)
+        co_return;
+    m_deleting = false;
+    m_confirmDelete->setText(QStringLiteral("Delete account"));
+}
+
+} // namespace parlanote
