@@ -38,10 +38,14 @@
 #include "platform/linux/XdgAppPaths.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "ui/design/FontRegistrar.h"
+#include "ui/hud/DesktopScreens.h"
 #include "ui/hud/DictationOverlays.h"
 #include "ui/hud/InfoIslandController.h"
 #include "ui/hud/RecordingHUDController.h"
 #include "ui/menubar/MenuBarController.h"
+#include "ui/panel/CompanionPanelController.h"
+#include "ui/panel/PanelContext.h"
+#include "ui/panel/pages/CompanionPanelPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +61,10 @@ QPointer<AppDelegate>& sharedDelegate() {
 }
 
 const Logger appLog(LogCategory::App);
+
+QCoro::Task<void> finishedTask() {
+    co_return;
+}
 constexpr int escapeKeyCode = 53;
 
 } // namespace
@@ -127,6 +135,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     const auto urlProvider = [] { return SettingsModel::shared().effectiveAPIBaseURL(); };
     m_meService = std::make_unique<MeService>(urlProvider, *m_authService, *m_transport);
     buildMenuBar();
+    buildCompanionPanel();
     m_vocabularyClient = std::make_unique<VocabularyClient>(urlProvider, *m_authService, *m_transport);
     VocabularyStore::createShared(*m_defaults);
     VocabularyStore::shared().bootstrap(m_vocabularyClient.get());
@@ -233,8 +242,10 @@ void AppDelegate::connectCoordinatorCallbacks() {
             overlays->sessionSignedOut();
     };
     m_coordinator->onAccessibilityNeeded = [self] {
-        if (self)
-            self->m_permissions->triggerAccessibilityPrompt();
+        if (!self)
+            return;
+        self->m_panel->route(CompanionPanelState::onboarding(OnboardingStep::accessibility));
+        self->m_panel->show();
     };
     m_coordinator->onSpeechActivityChanged = [self, overlays](bool active) {
         if (self)
@@ -334,7 +345,7 @@ void AppDelegate::handleSignInCallback(const StoredSession& session) {
         return;
     }
     AccountStore::shared().setEmail(std::nullopt);
-    // The companion panel moves on from its sign-in page here, once it exists.
+    m_panel->advanceFromSignIn();
     reregisterHotkey();
     m_menuBar->pingNow();
     appLog.info(QStringLiteral("sign_in_callback_saved"));
@@ -344,7 +355,8 @@ void AppDelegate::handleSignOut() {
     if (m_authService)
         m_authService->signOut();
     AccountStore::shared().setEmail(std::nullopt);
-    // The companion panel routes to its sign-in page here, once it exists; the tray shows it at once.
+    m_panel->route(m_panelRouter->decide());
+    m_panel->show();
     m_menuBar->pingNow();
     appLog.info(QStringLiteral("signed_out"));
 }
@@ -367,6 +379,62 @@ QCoro::Task<void> AppDelegate::deleteAccountFromCommand() {
     }
 }
 
+// The panel's pages read and change the settings, the vocabulary, the account and the login item.
+void AppDelegate::buildCompanionPanel() {
+    QPointer<AppDelegate> self(this);
+    m_panelContext = std::make_unique<PanelContext>(
+        PanelContext{.settings = SettingsModel::shared(),
+                     .vocabulary = VocabularyStore::shared(),
+                     .account = AccountStore::shared(),
+                     .updates = m_updates.get(),
+                     .version = m_bundle->string(BundleInfo::shortVersion).value_or(QString()),
+                     .launchAtLogin = [] { return XdgAutostartLoginItem().isEnabled(); },
+                     .setLaunchAtLogin =
+                         [](bool enabled) {
+                             XdgAutostartLoginItem item;
+                             LoginItemController::setEnabled(
+                                 enabled, [&] { item.registerApplication(); }, [&] { item.unregisterApplication(); });
+                         },
+                     .openSignInPage =
+                         [self] {
+                             if (self)
+                                 SignInURLBuilder::open(*self->m_bundle, *self->m_workspace);
+                         },
+                     .logOut =
+                         [self] {
+                             if (self)
+                                 self->handleSignOut();
+                             return finishedTask();
+                         },
+                     .deleteAccount =
+                         [self] {
+                             if (!self)
+                                 throw MeServiceError::transport(QStringLiteral("meService unavailable"));
+                             return self->handleDeleteAccount();
+                         }});
+    m_panelRouter = std::make_unique<CompanionPanelStateRouter>(*m_permissions, *m_authService, true);
+    PermissionsManager* permissions = m_permissions.get();
+    CompanionPanelController::Pages pages = companionPanelPages(*m_panelContext, [permissions, self] {
+        permissions->requestMicrophone();
+        permissions->checkAccessibility();
+        if (self)
+            self->m_panel->route(self->m_panelRouter->decide());
+    });
+    // The tray's screen is not known on every tray: the pointer's screen, at its top-right corner.
+    CompanionPanelController::Placement placement{
+        [] { return DesktopScreens::visibleFrameAt(DesktopScreens::pointerLocation()); },
+        [] { return PanelGeometry::Corner::topRight; }};
+    m_panel =
+        std::make_unique<CompanionPanelController>(*m_panelRouter, *m_clock, std::move(pages), std::move(placement));
+    m_panel->setHotkeySuspended = [self](bool suspended) {
+        if (self)
+            self->m_hotkeyManager->suspended = suspended;
+    };
+    // Recording mode changes show in the overview's hint.
+    connect(&SettingsModel::shared(), &SettingsModel::recordingModeChanged, m_panel.get(),
+            [panel = m_panel.get()] { panel->rebuildOverview(); });
+}
+
 void AppDelegate::buildMenuBar() {
     MeService* me = m_meService.get();
     m_menuBar = std::make_unique<MenuBarController>([me](CancelToken token) { return me->fetch(token); }, *m_clock,
@@ -376,9 +444,11 @@ void AppDelegate::buildMenuBar() {
         if (!self)
             return;
         self->m_menuBar->pingNow();
-        // Until the companion panel takes the click, a signed-out user is sent to the sign-in page.
-        if (!self->m_authService->hasSession())
-            SignInURLBuilder::open(*self->m_bundle, *self->m_workspace);
+        self->m_panel->toggle();
+    };
+    m_menuBar->onShowSettings = [self] {
+        if (self)
+            self->m_panel->openSettings();
     };
     m_menuBar->onQuit = [] { QCoreApplication::quit(); };
     connect(&AccountStore::shared(), &AccountStore::emailChanged, m_menuBar.get(), [self] {

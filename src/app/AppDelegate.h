@@ -21,6 +21,9 @@ class HotkeyManager;
 class DictationOverlays;
 class InfoIslandController;
 class MenuBarController;
+class CompanionPanelController;
+class CompanionPanelStateRouter;
+struct PanelContext;
 class RecordingHUDController;
 class MeService;
 class PasteController;
@@ -71,6 +74,7 @@ public:
 private:
     void handleSignInCallback(const StoredSession& session);
     void buildMenuBar();
+    void buildCompanionPanel();
     QCoro::Task<void> deleteAccountFromCommand();
     void buildDictationPipeline();
     void connectCoordinatorCallbacks();
@@ -98,6 +102,9 @@ private:
     std::unique_ptr<AuthService> m_authService;
     std::unique_ptr<MeService> m_meService;
     std::unique_ptr<MenuBarController> m_menuBar;
+    std::unique_ptr<PanelContext> m_panelContext;
+    std::unique_ptr<CompanionPanelStateRouter> m_panelRouter;
+    std::unique_ptr<CompanionPanelController> m_panel;
     std::unique_ptr<VocabularyClient> m_vocabularyClient;
     std::unique_ptr<CloudTranscriptionService> m_transcription;
     std::unique_ptr<CloudProcessingService> m_processing;

@@ -1,18 +1,31 @@
 // Puts the overlays into each of their states on the running desktop and saves what the screen shows,
 // over a light and a dark window, as PNG files: scripts/screenshots runs it inside the headless desktop.
+#include "core/account/AccountStore.h"
+#include "core/paste/PermissionsManager.h"
+#include "core/settings/SettingsModel.h"
+#include "core/vocabulary/VocabularyStore.h"
+#include "support/FakeAuthService.h"
 #include "support/FakeDesktop.h"
+#include "support/InMemoryBundleInfo.h"
+#include "support/InMemoryUserDefaults.h"
 #include "support/ManualClock.h"
 #include "ui/design/FontRegistrar.h"
 #include "ui/design/Tokens.h"
+#include "ui/hud/DesktopScreens.h"
 #include "ui/hud/InfoIslandController.h"
 #include "ui/hud/OverlayGeometry.h"
 #include "ui/hud/RecordingHUDController.h"
 #include "ui/hud/RecordingHUDView.h"
 #include "ui/menubar/MenuBarController.h"
+#include "ui/panel/PanelWindow.h"
+#include "ui/panel/pages/CompanionPanelPages.h"
+#include "ui/panel/pages/OverviewPage.h"
+#include "ui/panel/pages/SettingsPage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <cstdio>
@@ -106,6 +119,69 @@ void saveTrayIcons(const QString& folder) {
     }
 }
 
+struct AllGranted final : PermissionsObserving {
+    bool microphoneGranted() const override { return true; }
+    bool accessibilityGranted() const override { return true; }
+};
+
+// The companion panel: the overview in each output mode (one with its drop-down open), the detail pages,
+// the settings tabs and the delete confirmation.
+void savePanels(const QString& folder) {
+    InMemoryUserDefaults defaults;
+    InMemoryBundleInfo bundle;
+    SettingsModel settings(defaults, bundle);
+    settings.setSavedLanguages({TargetLanguage::en, TargetLanguage::es, TargetLanguage::de});
+    VocabularyStore vocabulary(defaults);
+    AccountStore::shared().setEmail(QStringLiteral("ada@example.com"));
+    PanelContext context{settings, vocabulary, AccountStore::shared(), nullptr, QStringLiteral("0.1.0")};
+    context.deleteAccount = []() -> QCoro::Task<void> { throw std::runtime_error("refused"); };
+    AllGranted permissions;
+    FakeAuthService auth;
+    ManualClock clock;
+    CompanionPanelController panel(CompanionPanelStateRouter(permissions, auth, true), clock,
+                                   companionPanelPages(context, [] {}),
+                                   {[] { return DesktopScreens::visibleFrameAt(DesktopScreens::pointerLocation()); },
+                                    [] { return PanelGeometry::Corner::topRight; }});
+    const auto shoot = [&](const QString& name) {
+        clock.advance(std::chrono::seconds(1));
+        QTest::qWait(400);
+        QRect region = panel.overviewPanel()->geometry().adjusted(-12, -12, 12, 12);
+        if (panel.isDetailShown())
+            region = region.united(panel.detailPanel()->geometry().adjusted(-12, -12, 12, 12));
+        const QPixmap shot =
+            QGuiApplication::primaryScreen()->grabWindow(0, region.x(), region.y(), region.width(), region.height());
+        const QString path = QStringLiteral("%1/panel-%2.png").arg(folder, name);
+        shot.save(path);
+        std::printf("%s\n", qPrintable(path));
+    };
+    const auto overview = [&] { return static_cast<OverviewPage*>(panel.overviewPanel()->page()); };
+    panel.show();
+    for (const auto& [name, mode] :
+         {std::pair{"raw", OutputMode::transcribe}, std::pair{"cleanup", OutputMode::cleanup},
+          std::pair{"translate", OutputMode::translation}}) {
+        settings.setOutputMode(mode);
+        shoot(QStringLiteral("overview-") + QString::fromLatin1(name));
+    }
+    overview()->openDropdown(OpenDropdown::languageTo);
+    shoot(QStringLiteral("overview-translate-dropdown"));
+    QApplication::activePopupWidget()->close();
+    for (const auto& [name, variant] :
+         {std::pair{"languages", DetailVariant::languages}, std::pair{"vocabulary", DetailVariant::vocabulary},
+          std::pair{"settings", DetailVariant::settings}}) {
+        panel.toggleDetail(variant);
+        shoot(QStringLiteral("detail-") + QString::fromLatin1(name));
+    }
+    auto* page = static_cast<SettingsPage*>(panel.detailPanel()->page());
+    page->selectTab(SettingsPage::Tab::general);
+    shoot(QStringLiteral("detail-settings-general"));
+    page->selectTab(SettingsPage::Tab::account);
+    page->requestDelete();
+    page->confirmDelete();
+    shoot(QStringLiteral("detail-settings-delete-failed"));
+    panel.close();
+    clock.advance(std::chrono::seconds(1));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -114,6 +190,7 @@ int main(int argc, char* argv[]) {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     Shooter shooter(folder);
     saveTrayIcons(folder);
+    savePanels(folder);
 
     ManualClock clock;
     FakeKeyEventMonitor keys;

@@ -3,7 +3,7 @@
 #include "ui/hud/DesktopScreens.h"
 #include "ui/panel/PanelWindow.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPropertyAnimation>
 #include <QWindow>
 
@@ -23,8 +23,7 @@ CompanionPanelController::CompanionPanelController(CompanionPanelStateRouter rou
     , m_pages(std::move(pages))
     , m_placement(std::move(placement))
     , m_state(m_router.decide()) {
-    connect(qApp, &QGuiApplication::focusWindowChanged, this,
-            [this](QWindow* window) { focusWindowChanged(window); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) { focusWindowChanged(window); });
     // Back from the desktop's settings: the panel may close on focus loss again, and comes forward.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState applicationState) {
         if (applicationState != Qt::ApplicationActive)
@@ -95,6 +94,11 @@ void CompanionPanelController::close() {
         m_closing = false;
         m_cachedFrame.reset();
     });
+}
+
+void CompanionPanelController::openSettings() {
+    route(CompanionPanelState::settings());
+    show();
 }
 
 void CompanionPanelController::advanceFromSignIn() {
@@ -193,6 +197,8 @@ void CompanionPanelController::handleEscape() {
 }
 
 bool CompanionPanelController::panelHasFocus() const {
+    if (QApplication::activePopupWidget())
+        return true; // one of the pages' drop-downs
     const QWindow* focus = QGuiApplication::focusWindow();
     return focus && ((m_overviewPanel && focus == m_overviewPanel->windowHandle()) ||
                      (m_detailPanel && focus == m_detailPanel->windowHandle()));
@@ -220,6 +226,7 @@ void CompanionPanelController::ensureOverviewPanel() {
     m_overviewPanel = std::make_unique<PanelWindow>(QStringLiteral("Parlanote"));
     m_overviewPanel->onContentHeightChange = [this](double height) { contentHeightChanged(height); };
     m_overviewPanel->onEscape = [this] { handleEscape(); };
+    m_overviewPanel->onOpenSettings = [this] { openSettings(); };
     m_overviewMove = std::make_unique<QPropertyAnimation>(m_overviewPanel.get(), "geometry");
     m_overviewMove->setDuration(milliseconds(slideDuration));
     m_overviewMove->setEasingCurve(QEasingCurve::OutCubic);
@@ -230,6 +237,7 @@ void CompanionPanelController::ensureDetailPanel() {
         return;
     m_detailPanel = std::make_unique<PanelWindow>(QStringLiteral("Parlanote details"));
     m_detailPanel->onEscape = [this] { handleEscape(); };
+    m_detailPanel->onOpenSettings = [this] { openSettings(); };
     m_detailMove = std::make_unique<QPropertyAnimation>(m_detailPanel.get(), "geometry");
     m_detailMove->setDuration(milliseconds(slideDuration));
     m_detailMove->setEasingCurve(QEasingCurve::OutCubic);

@@ -24,7 +24,7 @@ QString styleSheet() {
         QLabel[role="title"] { font-size: 15px; font-weight: 600; color: %1; }
         QLabel[role="caption"] { color: %3; }
         QPushButton { border: none; border-radius: 10px; padding: 7px 10px; color: %2; background: %4; }
-        QPushButton:focus { outline: none; border: 1px solid %8; }
+        QPushButton:focus { outline: none; border: 1px solid %5; }
         QPushButton:hover { background: %5; }
         QPushButton[role="segment"] { background: transparent; border-radius: 8px; }
         QPushButton[role="segment"]:checked { background: %6; color: %1; }
@@ -35,6 +35,7 @@ QString styleSheet() {
         QPushButton[role="tab"] { background: transparent; }
         QPushButton[role="tab"]:checked { background: %6; color: %1; }
         QLineEdit { background: %7; border: 1px solid %9; border-radius: 10px; padding: 7px 10px; color: %1; }
+        QLineEdit:focus { border: 1px solid %8; }
         QCheckBox { color: %2; }
         QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
         QMenu { background: #1b1d23; border: 1px solid %9; padding: 4px; color: %1; }

@@ -2,8 +2,10 @@
 
 #include "ui/design/Tokens.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -16,12 +18,31 @@ PanelWindow::PanelWindow(const QString& title, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { width: 6px; background: transparent; margin: 12px 2px 12px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255,255,255,0.16); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, QScrollBar::sub-page "
+        "{ height: 0; background: none; }"));
+    layout->addWidget(m_scroll);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
         if (onEscape)
             onEscape();
     });
+    // The application menu's two commands, as there is no global menu here.
+    auto* settings = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
+    connect(settings, &QShortcut::activated, this, [this] {
+        if (onOpenSettings)
+            onOpenSettings();
+    });
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, qApp, &QCoreApplication::quit);
 }
 
 void PanelWindow::setPage(QWidget* page) {
@@ -32,9 +53,10 @@ void PanelWindow::setPage(QWidget* page) {
     m_page = page;
     if (!page)
         return;
-    page->setParent(this);
-    layout()->addWidget(page);
     page->installEventFilter(this);
+    // The detail is as tall as the overview: a longer page scrolls.
+    m_scroll->takeWidget();
+    m_scroll->setWidget(page);
     page->show();
     if (onContentHeightChange)
         onContentHeightChange(contentHeight());

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+class QScrollArea;
+
 namespace parlanote {
 
 // One of the companion panel's two windows: a frameless, rounded dark card that can take the keyboard
@@ -23,12 +25,14 @@ public:
 
     std::function<void(double)> onContentHeightChange;
     std::function<void()> onEscape;
+    std::function<void()> onOpenSettings;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QScrollArea* m_scroll;
     QWidget* m_page = nullptr;
 };
 

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace parlanote {
@@ -55,7 +54,7 @@ LanguagesPage::LanguagesPage(PanelContext& context, QWidget* parent)
     , m_search(new QLineEdit(this))
     , m_yours(new QWidget(this))
     , m_count(PanelStyle::caption({}, this))
-    , m_all(new QWidget) {
+    , m_all(new QWidget(this)) {
     QVBoxLayout* layout = pageLayout(this, QStringLiteral("Languages"));
     layout->addWidget(PanelStyle::caption(QStringLiteral("Add the languages you speak. They'll show up under Raw, "
                                                          "Cleanup, and Translate so you can pick instantly."),
@@ -73,11 +72,7 @@ LanguagesPage::LanguagesPage(PanelContext& context, QWidget* parent)
     new QVBoxLayout(m_all);
     m_all->layout()->setContentsMargins(0, 0, 0, 0);
     m_all->layout()->setSpacing(2);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_all);
-    scroll->setFixedHeight(260);
-    layout->addWidget(scroll);
+    layout->addWidget(m_all);
     connect(m_search, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(&m_context.settings, &SettingsModel::savedLanguagesChanged, this, [this] { refresh(); });
     refresh();
@@ -92,7 +87,8 @@ void LanguagesPage::refresh() {
     if (yours.isEmpty())
         m_yours->layout()->addWidget(PanelStyle::caption(QStringLiteral("No languages added yet."), m_yours));
     for (const TargetLanguage language : yours)
-        m_yours->layout()->addWidget(tagChip(displayName(language), [this, language] { remove(language); }, m_yours));
+        m_yours->layout()->addWidget(tagChip(
+            displayName(language), [this, language] { remove(language); }, m_yours));
     for (const TargetLanguage language : LanguageFilter::matching(m_search->text(), allLanguages())) {
         if (saved.contains(language))
             continue;
@@ -166,10 +162,13 @@ void VocabularyPage::refresh() {
     m_count->setText(QString::number(entries.size()));
     for (const VocabularyEntry& entry : entries) {
         const QString canonical = entry.canonical;
-        m_cloud->layout()->addWidget(tagChip(canonical, [this, canonical] {
-            m_context.vocabulary.remove(canonical);
-            m_context.vocabulary.persist();
-        }, m_cloud));
+        m_cloud->layout()->addWidget(tagChip(
+            canonical,
+            [this, canonical] {
+                m_context.vocabulary.remove(canonical);
+                m_context.vocabulary.persist();
+            },
+            m_cloud));
     }
 }
 

@@ -76,11 +76,11 @@ OverviewPage::OverviewPage(PanelContext& context, Callbacks callbacks, QWidget* 
     layout->addWidget(buildFooter());
 
     SettingsModel& settings = m_context.settings;
-    for (auto signal : {&SettingsModel::outputModeChanged, &SettingsModel::toneChanged,
-                        &SettingsModel::savedLanguagesChanged, &SettingsModel::transcribeInputLanguageChanged,
-                        &SettingsModel::cleanupInputLanguageChanged, &SettingsModel::translateInputLanguageChanged,
-                        &SettingsModel::translateOutputLanguageChanged, &SettingsModel::hotkeyKeyCodeChanged,
-                        &SettingsModel::hotkeyModifiersChanged})
+    for (auto signal :
+         {&SettingsModel::outputModeChanged, &SettingsModel::toneChanged, &SettingsModel::savedLanguagesChanged,
+          &SettingsModel::transcribeInputLanguageChanged, &SettingsModel::cleanupInputLanguageChanged,
+          &SettingsModel::translateInputLanguageChanged, &SettingsModel::translateOutputLanguageChanged,
+          &SettingsModel::hotkeyKeyCodeChanged, &SettingsModel::hotkeyModifiersChanged})
         connect(&settings, signal, this, [this] { refresh(); });
     connect(&settings, &SettingsModel::outputModeChanged, this, [this] {
         if (m_context.settings.outputMode() == OutputMode::translation)
@@ -212,8 +212,8 @@ void OverviewPage::refresh() {
     QStringList codes;
     for (const TargetLanguage language : settings.savedLanguages())
         codes << rawValue(language).toUpper();
-    m_languagesCard->setText(QStringLiteral("\U0001F310  Language\n") +
-                             (codes.isEmpty() ? QStringLiteral("Add languages \u2192") : codes.join(QStringLiteral(" \u00b7 "))));
+    m_languagesCard->setText(QStringLiteral("Language\n") + (codes.isEmpty() ? QStringLiteral("Add languages \u2192")
+                                                                             : codes.join(QStringLiteral(" \u00b7 "))));
     m_vocabularyCard->setText(QStringLiteral("Vocabulary\n%1 entries").arg(m_context.vocabulary.entries().size()));
     m_hint->setText(QStringLiteral("Hold ") +
                     HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(), settings.activeHotkeyKeyCode()) +
@@ -250,9 +250,8 @@ void OverviewPage::openDropdown(OpenDropdown which) {
                            [this, saved](int index) {
                                SettingsModel& s = m_context.settings;
                                const TranslationPair pair{s.translateInputLanguage(), s.translateOutputLanguage()};
-                               const TranslationPair next =
-                                   index == 0 ? TranslationPair{std::nullopt, pair.target}
-                                              : pair.withSource(saved[index - 1], saved);
+                               const TranslationPair next = index == 0 ? TranslationPair{std::nullopt, pair.target}
+                                                                       : pair.withSource(saved[index - 1], saved);
                                s.setTranslateOutputLanguage(next.target);
                                s.setTranslateInputLanguage(next.source);
                            });
@@ -260,13 +259,14 @@ void OverviewPage::openDropdown(OpenDropdown which) {
         break;
     }
     case OpenDropdown::languageTo:
-        menu = optionsMenu(this, names, int(saved.indexOf(settings.translateOutputLanguage())), [this, saved](int index) {
-            SettingsModel& s = m_context.settings;
-            const TranslationPair next =
-                TranslationPair{s.translateInputLanguage(), s.translateOutputLanguage()}.withTarget(saved[index]);
-            s.setTranslateInputLanguage(next.source);
-            s.setTranslateOutputLanguage(next.target);
-        });
+        menu =
+            optionsMenu(this, names, int(saved.indexOf(settings.translateOutputLanguage())), [this, saved](int index) {
+                SettingsModel& s = m_context.settings;
+                const TranslationPair next =
+                    TranslationPair{s.translateInputLanguage(), s.translateOutputLanguage()}.withTarget(saved[index]);
+                s.setTranslateInputLanguage(next.source);
+                s.setTranslateOutputLanguage(next.target);
+            });
         anchor = m_to;
         break;
     case OpenDropdown::tone: {
@@ -297,8 +297,9 @@ void OverviewPage::pickInput(std::optional<int> languageIndex) {
 void OverviewPage::swap() {
     m_swapRotation = (m_swapRotation + 180) % 360;
     SettingsModel& settings = m_context.settings;
-    const TranslationPair next = TranslationPair{settings.translateInputLanguage(), settings.translateOutputLanguage()}
-                                     .swapped(settings.savedLanguages());
+    const TranslationPair next =
+        TranslationPair{settings.translateInputLanguage(), settings.translateOutputLanguage()}.swapped(
+            settings.savedLanguages());
     settings.setTranslateInputLanguage(next.source);
     settings.setTranslateOutputLanguage(next.target);
 }

@@ -89,19 +89,18 @@ QWidget* SettingsPage::buildDictationTab() {
     layout->addWidget(PanelStyle::caption(QStringLiteral("Activation & Shortcut"), tab));
     const auto parts = HotkeyDisplayFormatter::split(quint32(settings.activeHotkeyModifiers()),
                                                      quint32(std::max(settings.activeHotkeyKeyCode(), -1)));
-    layout->addWidget(new QLabel(HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(),
-                                                                  settings.activeHotkeyKeyCode()),
-                                 tab));
+    layout->addWidget(new QLabel(
+        HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(), settings.activeHotkeyKeyCode()), tab));
     Q_UNUSED(parts);
-    layout->addWidget(choices<RecordingMode>(tab, {{QStringLiteral("Hold"), RecordingMode::hold},
-                                                   {QStringLiteral("Toggle"), RecordingMode::toggle}},
-                                             settings.recordingMode(),
-                                             [&settings](RecordingMode mode) { settings.setRecordingMode(mode); }));
+    layout->addWidget(choices<RecordingMode>(
+        tab, {{QStringLiteral("Hold"), RecordingMode::hold}, {QStringLiteral("Toggle"), RecordingMode::toggle}},
+        settings.recordingMode(), [&settings](RecordingMode mode) { settings.setRecordingMode(mode); }));
     layout->addWidget(PanelStyle::caption(QStringLiteral("HUD Position"), tab));
-    layout->addWidget(choices<HUDPlacement>(tab, {{QStringLiteral("Near cursor"), HUDPlacement::nearCursor},
-                                                  {QStringLiteral("Bottom center"), HUDPlacement::bottomCenter}},
-                                            settings.hudPlacement(),
-                                            [&settings](HUDPlacement placement) { settings.setHudPlacement(placement); }));
+    layout->addWidget(choices<HUDPlacement>(
+        tab,
+        {{QStringLiteral("Near cursor"), HUDPlacement::nearCursor},
+         {QStringLiteral("Bottom center"), HUDPlacement::bottomCenter}},
+        settings.hudPlacement(), [&settings](HUDPlacement placement) { settings.setHudPlacement(placement); }));
     layout->addWidget(PanelStyle::caption(QStringLiteral("Paste Hints"), tab));
     auto* hints = new QCheckBox(QStringLiteral("Show paste hints"), tab);
     hints->setChecked(settings.showPasteHints());
@@ -128,10 +127,9 @@ QWidget* SettingsPage::buildGeneralTab() {
     layout->addWidget(PanelStyle::caption(QStringLiteral("About"), tab));
     layout->addWidget(new QLabel(QStringLiteral("Version  ") + m_context.version, tab));
     const bool pending = m_context.updates && m_context.updates->hasPendingUpdate();
-    layout->addWidget(
-        new QLabel(QStringLiteral("Updates  ") + (pending ? QStringLiteral("Update ready \u00b7 relaunch")
-                                                          : QStringLiteral("Up to date")),
-                   tab));
+    layout->addWidget(new QLabel(QStringLiteral("Updates  ") + (pending ? QStringLiteral("Update ready \u00b7 relaunch")
+                                                                        : QStringLiteral("Up to date")),
+                                 tab));
     layout->addStretch();
     return tab;
 }
