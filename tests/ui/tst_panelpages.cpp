@@ -1,0 +1,154 @@
+// The companion panel's pages offscreen: what their controls change in the settings and the vocabulary,
+// the deletion's failure, the wrapping layout, and text fields that survive a paste with no clipboard.
+#include "core/account/AccountStore.h"
+#include "core/settings/SettingsModel.h"
+#include "core/vocabulary/VocabularyStore.h"
+#include "support/InMemoryBundleInfo.h"
+#include "support/InMemoryUserDefaults.h"
+#include "support/TaskRunner.h"
+#include "ui/panel/FlowLayout.h"
+#include "ui/panel/pages/DetailPages.h"
+#include "ui/panel/pages/OverviewPage.h"
+#include "ui/panel/pages/SettingsPage.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace parlanote;
+using namespace parlanote::test;
+using L = TargetLanguage;
+
+namespace {
+
+QCoro::Task<void> refused() {
+    throw std::runtime_error("the server said no");
+    co_return;
+}
+
+struct Pages {
+    InMemoryUserDefaults defaults;
+    InMemoryBundleInfo bundle;
+    SettingsModel settings{defaults, bundle};
+    VocabularyStore vocabulary{defaults};
+    PanelContext context{settings, vocabulary, AccountStore::shared(), nullptr, QStringLiteral("1.2.3")};
+
+    Pages() { settings.setSavedLanguages({L::en, L::es, L::de}); }
+};
+
+QPushButton* buttonNamed(QWidget* page, const QString& accessibleName) {
+    for (QPushButton* button : page->findChildren<QPushButton*>())
+        if (button->accessibleName() == accessibleName || button->text() == accessibleName)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+class PanelPagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void removingALanguageResetsTheInputsThatUsedIt() {
+        Pages p;
+        p.settings.setCleanupInputLanguage(L::es);
+        p.settings.setTranslateOutputLanguage(L::es);
+        LanguagesPage page(p.context);
+        QPushButton* remove = buttonNamed(&page, "Remove Spanish");
+        QVERIFY(remove);
+        remove->click();
+        QCOMPARE(p.settings.savedLanguages(), (QList{L::en, L::de}));
+        QCOMPARE(p.settings.cleanupInputLanguage(), std::nullopt); // "Auto-detect"
+        QCOMPARE(p.settings.translateOutputLanguage(), L::en);
+    }
+
+    void addingALanguageSavesIt() {
+        Pages p;
+        LanguagesPage page(p.context);
+        page.search()->setText("fren");
+        QPushButton* french = buttonNamed(&page, QStringLiteral("+  French"));
+        QVERIFY(french);
+        french->click();
+        QCOMPARE(p.settings.savedLanguages().last(), L::fr);
+    }
+
+    void duplicateVocabularyIsRefusedInline() {
+        Pages p;
+        VocabularyPage page(p.context);
+        page.draft()->setText("Parlanote");
+        page.submit();
+        QTRY_COMPARE(p.vocabulary.entries().size(), 1);
+        QVERIFY(page.inlineError()->isHidden());
+        page.draft()->setText("  Parlanote ");
+        page.submit();
+        QCOMPARE(page.inlineError()->text(), QStringLiteral("Already in your vocabulary"));
+        QVERIFY(!page.inlineError()->isHidden());
+        QCOMPARE(p.vocabulary.entries().size(), 1);
+    }
+
+    void failedDeletionKeepsTheConfirmationOpen() {
+        Pages p;
+        p.context.deleteAccount = [] { return refused(); };
+        SettingsPage page(p.context);
+        page.selectTab(SettingsPage::Tab::account);
+        page.requestDelete();
+        QVERIFY(page.isConfirmingDelete());
+        page.confirmDelete();
+        QTRY_VERIFY(!page.isDeleting());
+        QCOMPARE(page.deleteError(), SettingsPage::deleteFailedText);
+        QVERIFY(page.isConfirmingDelete());
+        QCOMPARE(page.deleteButton()->text(), QStringLiteral("Delete account"));
+        page.keepAccount();
+        QVERIFY(!page.isConfirmingDelete());
+    }
+
+    void swapButtonTurnsThePair() {
+        Pages p;
+        p.settings.setOutputMode(OutputMode::translation);
+        p.settings.setTranslateInputLanguage(std::nullopt);
+        p.settings.setTranslateOutputLanguage(L::es);
+        OverviewPage page(p.context, {});
+        page.swapButton()->click();
+        QCOMPARE(p.settings.translateInputLanguage(), std::optional(L::es));
+        QCOMPARE(p.settings.translateOutputLanguage(), L::en);
+        page.modeButton(1)->click();
+        QCOMPARE(p.settings.outputMode(), OutputMode::cleanup);
+        QVERIFY(page.tonePill()->isVisibleTo(&page));
+        QVERIFY(!page.fromPill()->isVisibleTo(&page));
+    }
+
+    void flowLayoutWithoutAWidthUsesOneLongRow() {
+        QWidget host;
+        auto* layout = new FlowLayout(6, 4, &host);
+        for (int i = 0; i < 5; ++i) {
+            auto* chip = new QLabel(&host);
+            chip->setFixedSize(100, 20);
+            layout->addWidget(chip);
+        }
+        QCOMPARE(layout->arrange(0, {}, false), QSize(5 * 100 + 4 * 6, 20));
+        QCOMPARE(layout->arrange(250, {}, false), QSize(206, 3 * 20 + 2 * 4));
+        QCOMPARE(layout->heightForWidth(100), 5 * 20 + 4 * 4);
+    }
+
+    // Debian's Qt crashes when a rich text editor gets a paste while nobody owns the clipboard.
+    void textFieldsSurviveAPasteWithNoClipboard() {
+        Pages p;
+        LanguagesPage languages(p.context);
+        VocabularyPage vocabulary(p.context);
+        QGuiApplication::clipboard()->clear();
+        for (QWidget* page : {static_cast<QWidget*>(&languages), static_cast<QWidget*>(&vocabulary)}) {
+            page->show();
+            for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                QCOMPARE(field->text(), QString());
+            }
+        }
+    }
+};
+
+QTEST_MAIN(PanelPagesTest)
+#include "tst_panelpages.moc"
