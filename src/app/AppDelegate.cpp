@@ -134,11 +134,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_authService = SupabaseAuthService::fromBundle(*m_bundle, SessionKeychain::shared(), *m_transport, *m_clock);
     const auto urlProvider = [] { return SettingsModel::shared().effectiveAPIBaseURL(); };
     m_meService = std::make_unique<MeService>(urlProvider, *m_authService, *m_transport);
-    buildMenuBar();
-    buildCompanionPanel();
     m_vocabularyClient = std::make_unique<VocabularyClient>(urlProvider, *m_authService, *m_transport);
     VocabularyStore::createShared(*m_defaults);
     VocabularyStore::shared().bootstrap(m_vocabularyClient.get());
+    buildMenuBar();
+    buildCompanionPanel();
     const QUrl baseURL = SettingsModel::shared().effectiveAPIBaseURL();
     m_transcription = std::make_unique<CloudTranscriptionService>(baseURL, *m_authService, *m_transport, *m_clock);
     m_processing = std::make_unique<CloudProcessingService>(baseURL, *m_authService, *m_transport);

@@ -21,6 +21,7 @@ PanelWindow::PanelWindow(const QString& title, QWidget* parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
@@ -58,6 +59,7 @@ void PanelWindow::setPage(QWidget* page) {
     m_scroll->takeWidget();
     m_scroll->setWidget(page);
     page->show();
+    focusNextChild(); // the keyboard starts on the page's first control
     if (onContentHeightChange)
         onContentHeightChange(contentHeight());
 }
