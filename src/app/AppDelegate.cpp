@@ -45,6 +45,7 @@
 #include "ui/menubar/MenuBarController.h"
 #include "ui/panel/CompanionPanelController.h"
 #include "ui/panel/PanelContext.h"
+#include "ui/panel/PanelStyle.h"
 #include "ui/panel/pages/CompanionPanelPages.h"
 
 #include <QCoreApplication>
@@ -430,9 +431,24 @@ void AppDelegate::buildCompanionPanel() {
         if (self)
             self->m_hotkeyManager->suspended = suspended;
     };
+    applyAppearance();
+    connect(&SettingsModel::shared(), &SettingsModel::appearanceChanged, m_panel.get(), [self] {
+        if (!self)
+            return;
+        self->applyAppearance();
+        self->m_panel->rebuildOverview();
+        self->m_panel->rebuildDetail();
+    });
     // Recording mode changes show in the overview's hint.
     connect(&SettingsModel::shared(), &SettingsModel::recordingModeChanged, m_panel.get(),
             [panel = m_panel.get()] { panel->rebuildOverview(); });
+}
+
+// "System" follows the desktop's colour scheme where it says one; dark otherwise.
+void AppDelegate::applyAppearance() {
+    const Appearance appearance = SettingsModel::shared().appearance();
+    PanelStyle::setLight(appearance == Appearance::light ||
+                         (appearance == Appearance::system && m_workspace->prefersDarkAppearance() == false));
 }
 
 void AppDelegate::buildMenuBar() {

@@ -75,6 +75,7 @@ private:
     void handleSignInCallback(const StoredSession& session);
     void buildMenuBar();
     void buildCompanionPanel();
+    void applyAppearance();
     QCoro::Task<void> deleteAccountFromCommand();
     void buildDictationPipeline();
     void connectCoordinatorCallbacks();

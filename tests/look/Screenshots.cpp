@@ -17,6 +17,7 @@
 #include "ui/hud/RecordingHUDController.h"
 #include "ui/hud/RecordingHUDView.h"
 #include "ui/menubar/MenuBarController.h"
+#include "ui/panel/PanelStyle.h"
 #include "ui/panel/PanelWindow.h"
 #include "ui/panel/pages/CompanionPanelPages.h"
 #include "ui/panel/pages/OverviewPage.h"
@@ -178,6 +179,15 @@ void savePanels(const QString& folder) {
     page->requestDelete();
     page->confirmDelete();
     shoot(QStringLiteral("detail-settings-delete-failed"));
+
+    PanelStyle::setLight(true);
+    panel.rebuildOverview();
+    panel.rebuildDetail();
+    static_cast<SettingsPage*>(panel.detailPanel()->page())->selectTab(SettingsPage::Tab::general);
+    shoot(QStringLiteral("light-settings-general"));
+    panel.toggleDetail(DetailVariant::languages);
+    shoot(QStringLiteral("light-languages"));
+    PanelStyle::setLight(false);
     panel.close();
     clock.advance(std::chrono::seconds(1));
 }

@@ -144,12 +144,14 @@ public:
         m_wakeHandlers.insert(id, std::move(handler));
         return Subscription([this, id] { m_wakeHandlers.remove(id); });
     }
+    std::optional<bool> prefersDarkAppearance() override { return prefersDark; }
     void wake() {
         for (const auto& handler : QMap(m_wakeHandlers))
             handler();
     }
     QList<QUrl> opened;
     QMap<qint64, QString> identities;
+    std::optional<bool> prefersDark;
 
 private:
     QMap<int, std::function<void()>> m_wakeHandlers;

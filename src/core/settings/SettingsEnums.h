@@ -13,6 +13,8 @@ enum class HUDPlacement { nearCursor, bottomCenter };
 enum class OutputMode { transcribe, cleanup, translation };
 // The tone the clean-up step is asked for.
 enum class Tone { preserve, casual, neutral, formal };
+// The panel's look: the desktop's preference, or always light or dark.
+enum class Appearance { system, light, dark };
 
 template <>
 struct EnumCases<RecordingMode> {
@@ -30,6 +32,12 @@ struct EnumCases<OutputMode> {
     static constexpr EnumCase<OutputMode> all[] = {{OutputMode::transcribe, "transcribe"},
                                                    {OutputMode::cleanup, "cleanup"},
                                                    {OutputMode::translation, "translation"}};
+};
+
+template <>
+struct EnumCases<Appearance> {
+    static constexpr EnumCase<Appearance> all[] = {
+        {Appearance::system, "system"}, {Appearance::light, "light"}, {Appearance::dark, "dark"}};
 };
 
 template <>

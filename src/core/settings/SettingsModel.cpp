@@ -26,6 +26,7 @@ const QString cleanupInputLanguage = QStringLiteral("cleanupInputLanguage");
 const QString translateInputLanguage = QStringLiteral("translateInputLanguage");
 const QString translateOutputLanguage = QStringLiteral("translateOutputLanguage");
 const QString showPasteHints = QStringLiteral("showPasteHints");
+const QString appearance = QStringLiteral("appearance");
 const QString apiBaseURLOverride = QStringLiteral("apiBaseURLOverride");
 const QString legacyTargetLanguage = QStringLiteral("targetLanguage");
 } // namespace Key
@@ -113,6 +114,7 @@ void SettingsModel::load() {
             : OutputMode::transcribe;
     m_tone = loadEnum(defaults, Key::tone, Tone::preserve);
     m_showPasteHints = defaults.boolean(Key::showPasteHints).valueOr(true);
+    m_appearance = loadEnum(defaults, Key::appearance, Appearance::system);
     m_apiBaseURLOverride = defaults.string(Key::apiBaseURLOverride).valueOr(QString());
     for (const QString& code : defaults.stringList(Key::savedLanguages).valueOr({})) {
         if (const auto language = fromRawValue<TargetLanguage>(code))
@@ -215,6 +217,14 @@ void SettingsModel::setRecordingMode(RecordingMode mode) {
         emit recordingModeChanged();
         reregisterHotkey();
     }
+}
+
+void SettingsModel::setAppearance(Appearance appearance) {
+    const bool differs = m_appearance != appearance;
+    m_appearance = appearance;
+    m_userDefaults.setString(Key::appearance, rawValue(appearance));
+    if (differs)
+        emit appearanceChanged();
 }
 
 void SettingsModel::setHudPlacement(HUDPlacement placement) {

@@ -24,6 +24,7 @@ public:
     using HUDPlacement = parlanote::HUDPlacement;
     using OutputMode = parlanote::OutputMode;
     using Tone = parlanote::Tone;
+    using Appearance = parlanote::Appearance;
     using TargetLanguage = parlanote::TargetLanguage;
     using Language = std::optional<TargetLanguage>; // none: automatic detection
 
@@ -72,6 +73,7 @@ public:
     Language translateInputLanguage() const { return m_translateInputLanguage; }
     TargetLanguage translateOutputLanguage() const { return m_translateOutputLanguage; }
     bool showPasteHints() const { return m_showPasteHints; }
+    Appearance appearance() const { return m_appearance; }
     QString apiBaseURLOverride() const { return m_apiBaseURLOverride; }
 
     void setHotkeyKeyCode(int keyCode);
@@ -88,6 +90,7 @@ public:
     void setTranslateInputLanguage(Language language);
     void setTranslateOutputLanguage(TargetLanguage language);
     void setShowPasteHints(bool show);
+    void setAppearance(Appearance appearance);
     void setApiBaseURLOverride(const QString& text);
 
     // Keeps the translation's output language among the saved languages (the first one when it is not).
@@ -119,6 +122,7 @@ signals:
     void translateInputLanguageChanged();
     void translateOutputLanguageChanged();
     void showPasteHintsChanged();
+    void appearanceChanged();
     void apiBaseURLOverrideChanged();
 
 private:
@@ -147,6 +151,7 @@ private:
     Language m_cleanupInputLanguage;
     Language m_translateInputLanguage;
     TargetLanguage m_translateOutputLanguage = TargetLanguage::en;
+    Appearance m_appearance = Appearance::system;
     bool m_showPasteHints = true;
     QString m_apiBaseURLOverride;
 };

@@ -4,6 +4,7 @@
 
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 namespace parlanote {
 
@@ -19,6 +20,8 @@ public:
     // Calls handler on the main thread each time the computer wakes from sleep, until the subscription
     // ends.
     virtual Subscription observeWake(std::function<void()> handler) = 0;
+    // The desktop's colour scheme preference: dark (true), light (false), or none known.
+    virtual std::optional<bool> prefersDarkAppearance() = 0;
 };
 
 } // namespace parlanote

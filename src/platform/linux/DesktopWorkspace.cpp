@@ -1,6 +1,8 @@
 #include "platform/linux/DesktopWorkspace.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +37,28 @@ Subscription DesktopWorkspace::observeWake(std::function<void()> handler) {
         if (self)
             self->m_wakeHandlers.erase(id);
     });
+}
+
+std::optional<bool> DesktopWorkspace::prefersDarkAppearance() {
+    QDBusMessage read = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    read << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(read, QDBus::Block, 500);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    // A variant inside a variant: 1 prefers dark, 2 prefers light, 0 says nothing.
+    QVariant value = reply.arguments().first();
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    switch (value.toUInt()) {
+    case 1:
+        return true;
+    case 2:
+        return false;
+    default:
+        return std::nullopt;
+    }
 }
 
 void DesktopWorkspace::prepareForSleep(bool sleeping) {

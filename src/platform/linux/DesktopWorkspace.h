@@ -17,6 +17,8 @@ public:
     bool openURL(const QUrl& url) override;
     QString applicationIdentity(qint64 processId) override;
     Subscription observeWake(std::function<void()> handler) override;
+    // The freedesktop "color-scheme" setting through the settings portal.
+    std::optional<bool> prefersDarkAppearance() override;
 
 private slots:
     void prepareForSleep(bool sleeping);

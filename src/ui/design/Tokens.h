@@ -42,6 +42,21 @@ QColor heroBgTop();
 QColor heroBgBot();
 } // namespace Palette
 
+// The companion panel's colours in the light appearance; the accents are the palette's own.
+namespace LightPalette {
+QColor bgGradTop();
+QColor bgGradBottom();
+QColor card();
+QColor cardActive();
+QColor line();
+QColor line2();
+QColor tx0();
+QColor tx1();
+QColor tx2();
+QColor tx3();
+QColor field();
+} // namespace LightPalette
+
 // The floating overlays' surface.
 namespace HUD {
 QColor fill();

@@ -122,6 +122,15 @@ void CompanionPanelController::rebuildOverview() {
         m_overviewPanel->setPage(m_pages.overview(m_state, *this));
 }
 
+void CompanionPanelController::rebuildDetail() {
+    if (m_detailPanel && m_detailPanel->isVisible() && m_pages.detail) {
+        m_detailPanel->setPage(m_pages.detail(m_detailVariant, *this));
+        m_detailPanel->update();
+    }
+    if (m_overviewPanel)
+        m_overviewPanel->update();
+}
+
 void CompanionPanelController::contentHeightChanged(double height) {
     if (std::abs(height - m_overviewContentHeight) < 1)
         return;

@@ -54,6 +54,8 @@ public:
     // Stores the state; when it changed, rebuilds the overview, moves it to its target and hides the detail.
     void route(const CompanionPanelState& state);
     void rebuildOverview();
+    // Builds the shown detail page again (a new appearance).
+    void rebuildDetail();
     void animateOverviewToTarget();
 
     void toggleDetail(DetailVariant variant);

@@ -17,8 +17,31 @@ QString css(const QColor& color) {
 }
 } // namespace
 
+namespace {
+bool lightAppearance = false;
+} // namespace
+
+void setLight(bool light) {
+    lightAppearance = light;
+}
+
+bool isLight() {
+    return lightAppearance;
+}
+
 QString styleSheet() {
-    using namespace Tokens::Palette;
+    namespace Dark = Tokens::Palette;
+    namespace Light = Tokens::LightPalette;
+    const bool light = lightAppearance;
+    const QColor tx0 = light ? Light::tx0() : Dark::tx0();
+    const QColor tx1 = light ? Light::tx1() : Dark::tx1();
+    const QColor tx2 = light ? Light::tx2() : Dark::tx2();
+    const QColor card = light ? Light::card() : Dark::card();
+    const QColor line = light ? Light::line() : Dark::line();
+    const QColor line2 = light ? Light::line2() : Dark::line2();
+    const QColor cardActive = light ? Light::cardActive() : Dark::cardActive();
+    const QColor field = light ? Light::field() : Dark::field();
+    const QString menu = light ? QStringLiteral("#ffffff") : QStringLiteral("#1b1d23");
     return QStringLiteral(R"(
         QWidget { color: %1; background: transparent; }
         QLabel[role="title"] { font-size: 15px; font-weight: 600; color: %1; }
@@ -36,15 +59,18 @@ QString styleSheet() {
         QPushButton[role="tab"]:checked { background: %6; color: %1; }
         QLineEdit { background: %7; border: 1px solid %9; border-radius: 10px; padding: 7px 10px; color: %1; }
         QLineEdit:focus { border: 1px solid %8; }
-        QCheckBox { color: %2; }
+        QCheckBox { color: %2; spacing: 8px; }
+        QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %5; border-radius: 4px; background: %7; }
+        QCheckBox::indicator:checked { background: %8; border-color: %8; }
+        QWidget#modeSelector { background: %4; border-radius: 10px; }
         QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
-        QMenu { background: #1b1d23; border: 1px solid %9; padding: 4px; color: %1; }
+        QMenu { background: %11; border: 1px solid %9; padding: 4px; color: %1; }
         QMenu::item { padding: 6px 18px; border-radius: 6px; }
         QMenu::item:selected { background: %6; }
         QMenu::separator { height: 1px; background: %9; margin: 4px 8px; }
     )")
-        .arg(css(tx0()), css(tx1()), css(tx2()), css(card()), css(line2()), css(cardActive()), css(field()),
-             css(accent()), css(line()), css(rec()));
+        .arg(css(tx0), css(tx1), css(tx2), css(card), css(line2), css(cardActive), css(field), css(Dark::accent()),
+             css(line), css(Dark::rec()), menu);
 }
 
 void apply(QWidget* page) {

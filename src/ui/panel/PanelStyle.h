@@ -11,6 +11,9 @@ namespace parlanote::PanelStyle {
 // The pages' look in one style sheet built from the design tokens; controls pick their part of it by
 // their "role" property ("segment", "pill", "card", "ghost", "secondary", "danger", "tab").
 QString styleSheet();
+// The panel's appearance, for every page built from now on and the windows' backgrounds.
+void setLight(bool light);
+bool isLight();
 void apply(QWidget* page);
 
 QPushButton* button(const QString& text, const char* role, QWidget* parent = nullptr);

@@ -95,7 +95,6 @@ OverviewPage::OverviewPage(PanelContext& context, Callbacks callbacks, QWidget* 
 QWidget* OverviewPage::buildModeSelector() {
     auto* selector = new QWidget(this);
     selector->setObjectName(QStringLiteral("modeSelector"));
-    selector->setStyleSheet(QStringLiteral("#modeSelector { background: rgba(0,0,0,0.25); border-radius: 10px; }"));
     auto* row = new QHBoxLayout(selector);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(2);

@@ -115,6 +115,14 @@ QWidget* SettingsPage::buildDictationTab() {
 QWidget* SettingsPage::buildGeneralTab() {
     auto* tab = new QWidget(this);
     QVBoxLayout* layout = column(tab);
+    SettingsModel& settings = m_context.settings;
+    layout->addWidget(PanelStyle::caption(QStringLiteral("Appearance"), tab));
+    layout->addWidget(choices<Appearance>(tab,
+                                          {{QStringLiteral("System"), Appearance::system},
+                                           {QStringLiteral("Light"), Appearance::light},
+                                           {QStringLiteral("Dark"), Appearance::dark}},
+                                          settings.appearance(),
+                                          [&settings](Appearance appearance) { settings.setAppearance(appearance); }));
     layout->addWidget(PanelStyle::caption(QStringLiteral("Startup"), tab));
     auto* login = new QCheckBox(QStringLiteral("Launch at login"), tab);
     login->setChecked(m_context.launchAtLogin && m_context.launchAtLogin());
