@@ -48,9 +48,11 @@
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/pages/CompanionPanelPages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QWidget>
 
 namespace parlanote {
 
@@ -421,10 +423,20 @@ void AppDelegate::buildCompanionPanel() {
         if (self)
             self->m_panel->route(self->m_panelRouter->decide());
     });
-    // The tray's screen is not known on every tray: the pointer's screen, at its top-right corner.
+    // The tray icon's screen and corner where the tray's place is known; else the pointer's screen, top right.
     CompanionPanelController::Placement placement{
-        [] { return DesktopScreens::visibleFrameAt(DesktopScreens::pointerLocation()); },
-        [] { return PanelGeometry::Corner::topRight; }};
+        [self] {
+            const auto icon = self ? self->trayIconGeometry() : std::nullopt;
+            return DesktopScreens::visibleFrameAt(icon ? DesktopScreens::fromScreen(*icon).center()
+                                                       : DesktopScreens::pointerLocation());
+        },
+        [self] {
+            const auto icon = self ? self->trayIconGeometry() : std::nullopt;
+            if (!icon)
+                return PanelGeometry::Corner::topRight;
+            const QRectF design = DesktopScreens::fromScreen(*icon);
+            return PanelGeometry::cornerFor(design, DesktopScreens::visibleFrameAt(design.center()));
+        }};
     m_panel =
         std::make_unique<CompanionPanelController>(*m_panelRouter, *m_clock, std::move(pages), std::move(placement));
     m_panel->setHotkeySuspended = [self](bool suspended) {
@@ -442,6 +454,21 @@ void AppDelegate::buildCompanionPanel() {
     // Recording mode changes show in the overview's hint.
     connect(&SettingsModel::shared(), &SettingsModel::recordingModeChanged, m_panel.get(),
             [panel = m_panel.get()] { panel->rebuildOverview(); });
+}
+
+// Qt knows where a StatusNotifierItem host shows the icon only sometimes, and under XEmbed not at all; the
+// X server knows where the embedded icon window is.
+std::optional<QRect> AppDelegate::trayIconGeometry() const {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0 && widget->isVisible()) {
+            if (const auto geometry = m_display->rootGeometry(widget->winId()))
+                return geometry;
+        }
+    }
+    const QRect reported = m_menuBar->statusItem().geometry();
+    if (reported.isValid() && !reported.topLeft().isNull())
+        return reported;
+    return std::nullopt;
 }
 
 // "System" follows the desktop's colour scheme where it says one; dark otherwise.

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <memory>
 #include <optional>
 
@@ -76,6 +77,7 @@ private:
     void buildMenuBar();
     void buildCompanionPanel();
     void applyAppearance();
+    std::optional<QRect> trayIconGeometry() const;
     QCoro::Task<void> deleteAccountFromCommand();
     void buildDictationPipeline();
     void connectCoordinatorCallbacks();

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 using namespace parlanote;
 using namespace parlanote::test;
@@ -25,22 +24,6 @@ struct AllGranted final : PermissionsObserving {
     bool microphoneGranted() const override { return true; }
     bool accessibilityGranted() const override { return true; }
 };
-
-// Where trayer embedded our icon (Qt does not know it under XEmbed).
-std::optional<QPoint> embeddedIconCentre() {
-    QProcess tree;
-    tree.start("xwininfo", {"-root", "-tree"});
-    tree.waitForFinished(5000);
-    const QRegularExpression line(QStringLiteral("\\(\"%1\" \"%1\"\\)\\s+(\\d+)x(\\d+)\\+\\S+\\s+\\+(\\d+)\\+(\\d+)")
-                                      .arg(QCoreApplication::applicationName()));
-    for (const QString& text : QString::fromUtf8(tree.readAllStandardOutput()).split('\n')) {
-        const auto match = line.match(text);
-        if (match.hasMatch() && match.captured(1).toInt() > 1)
-            return QPoint(match.captured(3).toInt() + match.captured(1).toInt() / 2,
-                          match.captured(4).toInt() + match.captured(2).toInt() / 2);
-    }
-    return std::nullopt;
-}
 
 QWidget* fieldPage() {
     auto* page = new QLineEdit;
@@ -73,8 +56,8 @@ private slots:
         QtTarget target;
         QVERIFY(target.waitUntilFocused());
 
-        QTRY_VERIFY(embeddedIconCentre());
-        const QPoint icon = *embeddedIconCentre();
+        QTRY_VERIFY(embeddedTrayIcon(QCoreApplication::applicationName()));
+        const QPoint icon = embeddedTrayIcon(QCoreApplication::applicationName())->center();
         QVERIFY(run("xdotool", {"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "1"}));
         QTRY_VERIFY(panel.isShown());
         QTRY_COMPARE(activeWindowName(), QStringLiteral("Parlanote"));

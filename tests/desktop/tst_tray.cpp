@@ -1,13 +1,13 @@
 // The tray item in the headless desktop's tray: it appears, a real left click reaches the application,
 // a right click opens the menu whose "Quit Parlanote" ends it.
 #include "DesktopFixture.h"
+#include "support/DesktopQueries.h"
 #include "support/ManualClock.h"
 #include "support/TaskRunner.h"
 #include "ui/menubar/MenuBarController.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QRegularExpression>
 
 using namespace parlanote;
 using namespace parlanote::test;
@@ -16,23 +16,6 @@ namespace {
 
 QCoro::Task<MeResponse> signedIn() {
     co_return MeResponse{QUuid::createUuid(), QStringLiteral("ada@example.com")};
-}
-
-// Qt does not know where an XEmbed tray put the icon: the window tree does (the embedded window carries
-// the application's name).
-std::optional<QPoint> embeddedIconCentre() {
-    QProcess tree;
-    tree.start("xwininfo", {"-root", "-tree"});
-    tree.waitForFinished(5000);
-    const QRegularExpression line(QStringLiteral("\\(\"%1\" \"%1\"\\)\\s+(\\d+)x(\\d+)\\+\\S+\\s+\\+(\\d+)\\+(\\d+)")
-                                      .arg(QCoreApplication::applicationName()));
-    for (const QString& text : QString::fromUtf8(tree.readAllStandardOutput()).split('\n')) {
-        const auto match = line.match(text);
-        if (match.hasMatch() && match.captured(1).toInt() > 1)
-            return QPoint(match.captured(3).toInt() + match.captured(1).toInt() / 2,
-                          match.captured(4).toInt() + match.captured(2).toInt() / 2);
-    }
-    return std::nullopt;
 }
 
 QString gdbus(const QStringList& arguments) {
@@ -113,8 +96,8 @@ private slots:
             QTRY_VERIFY(host.toolTip().contains("Parlanote : recording"));
             QVERIFY(host.clickMenuEntry("Quit Parlanote"));
         } else {
-            QTRY_VERIFY(embeddedIconCentre());
-            const QPoint icon = *embeddedIconCentre();
+            QTRY_VERIFY(embeddedTrayIcon(QCoreApplication::applicationName()));
+            const QPoint icon = embeddedTrayIcon(QCoreApplication::applicationName())->center();
             QVERIFY(click(icon, 1));
             QTRY_COMPARE(clicks, 1);
             QVERIFY(click(icon, 3));

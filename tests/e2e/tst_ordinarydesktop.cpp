@@ -2,6 +2,7 @@
 // inside scripts/desktop-session with PARLANOTE_A11Y_BUS=off. Also what happens when the sound server
 // stops answering or dies.
 #include "DictationSession.h"
+#include "support/DesktopQueries.h"
 #include "support/TestSpeech.h"
 
 #include <QElapsedTimer>
@@ -58,6 +59,30 @@ private slots:
         QVERIFY2(s.startApp(), qPrintable(s.app().output()));
         QVERIFY(s.app().output().contains("app_permissions text_delivery=yes direct_insertion=off microphone=yes"));
         QVERIFY(s.signInBySecondLaunch());
+    }
+
+    // A click on the tray icon at the bottom of the screen opens the panel at the bottom-right corner,
+    // with the keyboard focus in it; Escape closes it again.
+    void trayClickOpensThePanelAtTheTray() {
+        QTRY_VERIFY(embeddedTrayIcon("parlanote"));
+        const QRect icon = *embeddedTrayIcon("parlanote");
+        // Signing in opened the panel: Escape closes it first.
+        if (windowFrame("Parlanote")) {
+            QVERIFY(s.press({"key", "Escape"}));
+            QTRY_VERIFY(!windowFrame("Parlanote"));
+        }
+        QVERIFY(run("xdotool", {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
+                                "click", "1"}));
+        QTRY_COMPARE(activeWindowName(), QStringLiteral("Parlanote"));
+        QTest::qWait(400); // the slide
+        const auto panel = windowFrame("Parlanote");
+        QVERIFY(panel);
+        qInfo("panel at %d,%d %dx%d, tray icon at %d,%d", panel->x(), panel->y(), panel->width(), panel->height(),
+              icon.x(), icon.y());
+        QCOMPARE(panel->width(), 360);
+        QVERIFY2(panel->bottom() < icon.top() && icon.top() - panel->bottom() < 60, "not at the tray's corner");
+        QVERIFY(s.press({"key", "Escape"}));
+        QTRY_VERIFY(!windowFrame("Parlanote"));
     }
 
     void qtEditorGetsTheDictationThroughThePasteChord() {

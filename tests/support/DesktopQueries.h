@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QString>
+#include <algorithm>
+#include <optional>
 
 namespace parlanote::test {
 
@@ -11,6 +16,46 @@ inline QString activeWindowName() {
     xdotool.start("xdotool", {"getactivewindow", "getwindowname"});
     xdotool.waitForFinished(5000);
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// Where an XEmbed tray (trayer) embedded an application's tray icon: Qt does not know it, the window tree
+// does (the embedded window carries the application's name as its class).
+inline std::optional<QRect> embeddedTrayIcon(const QString& applicationName) {
+    QProcess tree;
+    tree.start("xwininfo", {"-root", "-tree"});
+    tree.waitForFinished(5000);
+    const QRegularExpression line(
+        QStringLiteral("\\(\"%1\" \"[^\"]*\"\\)\\s+(\\d+)x(\\d+)\\+\\S+\\s+\\+(\\d+)\\+(\\d+)").arg(applicationName),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& text : QString::fromUtf8(tree.readAllStandardOutput()).split('\n')) {
+        const auto match = line.match(text);
+        // Its other windows (the panel, the overlays) are larger than a tray icon.
+        const int width = match.captured(1).toInt();
+        const int height = match.captured(2).toInt();
+        if (match.hasMatch() && width > 1 && std::max(width, height) <= 32)
+            return QRect(match.captured(3).toInt(), match.captured(4).toInt(), width, height);
+    }
+    return std::nullopt;
+}
+
+// The on-screen frame of the visible window with exactly this title.
+inline std::optional<QRect> windowFrame(const QString& title) {
+    QProcess search;
+    search.start("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$", "getwindowgeometry", "--shell"});
+    search.waitForFinished(5000);
+    QRect frame;
+    for (const QString& line : QString::fromUtf8(search.readAllStandardOutput()).split('\n')) {
+        const QString value = line.section('=', 1);
+        if (line.startsWith("X="))
+            frame.moveLeft(value.toInt());
+        else if (line.startsWith("Y="))
+            frame.moveTop(value.toInt());
+        else if (line.startsWith("WIDTH="))
+            frame.setWidth(value.toInt());
+        else if (line.startsWith("HEIGHT="))
+            frame.setHeight(value.toInt());
+    }
+    return frame.isValid() ? std::optional(frame) : std::nullopt;
 }
 
 } // namespace parlanote::test

@@ -64,3 +64,28 @@ int X11Display::trapErrors(const std::function<void()>& fn) {
 }
 
 } // namespace parlanote
+
+namespace parlanote {
+
+std::optional<QRect> X11Display::rootGeometry(unsigned long window) {
+    if (!m_display || window == 0)
+        return std::nullopt;
+    ::Window root = 0;
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    bool known = false;
+    const int error = trapErrors([&] {
+        known = XGetGeometry(m_display, window, &root, &x, &y, &width, &height, &border, &depth) &&
+                XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &child);
+    });
+    if (error != 0 || !known)
+        return std::nullopt;
+    return QRect(x, y, int(width), int(height));
+}
+
+} // namespace parlanote

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <functional>
 #include <map>
+#include <optional>
 
 typedef struct _XDisplay Display;
 union _XEvent;
@@ -29,6 +31,10 @@ public:
     void removeHandler(int id);
     // Handles whatever is queued now (also called by the event loop when the socket is readable).
     void dispatchPending();
+
+    // Where a window is on the screen (root coordinates), also one another client reparented, such as
+    // a tray icon embedded by an XEmbed tray; none when it is gone.
+    std::optional<QRect> rootGeometry(unsigned long window);
 
     // Runs fn and returns the first X error code it caused (0 when none), after a round trip.
     int trapErrors(const std::function<void()>& fn);

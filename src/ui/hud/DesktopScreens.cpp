@@ -28,6 +28,10 @@ QRectF visibleFrameAt(QPointF designPoint) {
     return screen ? OverlayGeometry::toDesign(QRectF(screen->availableGeometry()), primaryHeight()) : QRectF();
 }
 
+QRectF fromScreen(const QRect& screenFrame) {
+    return OverlayGeometry::toDesign(QRectF(screenFrame), primaryHeight());
+}
+
 QRect toScreen(const QRectF& designFrame) {
     return OverlayGeometry::toQt(designFrame, primaryHeight()).toRect();
 }

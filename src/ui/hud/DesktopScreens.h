@@ -12,5 +12,6 @@ QPointF pointerLocation();
 QRectF visibleFrameAt(QPointF designPoint);
 // Where a frame in the design's coordinates goes on Qt's screens.
 QRect toScreen(const QRectF& designFrame);
+QRectF fromScreen(const QRect& screenFrame);
 
 } // namespace parlanote::DesktopScreens
