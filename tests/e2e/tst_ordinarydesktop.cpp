@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -35,6 +36,13 @@ class OrdinaryDesktopTest : public QObject {
 private:
     DictationSession s;
 
+    void openPanelFromTheTray() {
+        QTRY_VERIFY(embeddedTrayIcon("parlanote"));
+        const QPoint icon = embeddedTrayIcon("parlanote")->center();
+        QVERIFY(run("xdotool", {"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "1"}));
+        QTRY_COMPARE(activeWindowName(), QStringLiteral("Parlanote"));
+    }
+
     QString sessionFile() const { return s.homePath("data/Parlanote/.session.json"); }
     QString accessToken() const {
         QFile file(sessionFile());
@@ -56,7 +64,7 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(s.start());
-        QVERIFY2(s.startApp(), qPrintable(s.app().output()));
+        QVERIFY2(s.startApp({{"savedLanguages", QJsonArray{"en", "es"}}}), qPrintable(s.app().output()));
         QVERIFY(s.app().output().contains("app_permissions text_delivery=yes direct_insertion=off microphone=yes"));
         QVERIFY(s.signInBySecondLaunch());
     }
@@ -64,16 +72,13 @@ private slots:
     // A click on the tray icon at the bottom of the screen opens the panel at the bottom-right corner,
     // with the keyboard focus in it; Escape closes it again.
     void trayClickOpensThePanelAtTheTray() {
-        QTRY_VERIFY(embeddedTrayIcon("parlanote"));
-        const QRect icon = *embeddedTrayIcon("parlanote");
         // Signing in opened the panel: Escape closes it first.
         if (windowFrame("Parlanote")) {
             QVERIFY(s.press({"key", "Escape"}));
             QTRY_VERIFY(!windowFrame("Parlanote"));
         }
-        QVERIFY(run("xdotool", {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
-                                "click", "1"}));
-        QTRY_COMPARE(activeWindowName(), QStringLiteral("Parlanote"));
+        openPanelFromTheTray();
+        const QRect icon = *embeddedTrayIcon("parlanote");
         QTest::qWait(400); // the slide
         const auto panel = windowFrame("Parlanote");
         QVERIFY(panel);
@@ -167,6 +172,30 @@ private slots:
         QVERIFY(s.dictateWithShortcut());
         QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
         QCOMPARE(s.leftoverRecordings(), QStringList{});
+    }
+
+    // Translate chosen in the panel with the keyboard alone, then an English sentence lands in Spanish.
+    void translationChosenInThePanelLandsInSpanish() {
+        openPanelFromTheTray();
+        QTest::qWait(300);
+        QVERIFY(s.press({"key", "--delay", "80", "Tab", "Tab", "space"}));        // Raw → Clean-up → Translate
+        QVERIFY(s.press({"key", "--delay", "80", "Tab", "Tab", "Tab", "space"})); // From → swap → To, open
+        QTest::qWait(300);
+        QVERIFY(s.press({"key", "--delay", "80", "Down", "Down", "Return"})); // English → Spanish
+        QTest::qWait(300);
+        QVERIFY(s.press({"key", "Escape"}));
+        QTRY_VERIFY(!windowFrame("Parlanote"));
+        QFile file(s.homePath("config/Parlanote/defaults.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(stored.value("outputMode").toString(), QStringLiteral("translation"));
+        QCOMPARE(stored.value("translateOutputLanguage").toString(), QStringLiteral("es"));
+
+        QVERIFY(s.startTarget(DictationSession::TargetExposure::followsBus));
+        QVERIFY(s.dictateWithShortcut());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
+        qInfo("landed: \"%s\"", qPrintable(s.targetText()));
+        QVERIFY2(s.targetText().contains("informe"), qPrintable(s.targetText()));
     }
 
     void signOutShowsInTheTray() {
