@@ -98,41 +98,16 @@ QColor heroBgBot() {
 }
 } // namespace Palette
 
-namespace LightPalette {
-QColor bgGradTop() {
-    return color("#fbfbfa");
+Surfaces darkSurfaces() {
+    using namespace Palette;
+    return {bgGradTop(), bgGradBottom(), card(), cardActive(), line(), line2(), tx0(), tx1(), tx2(), tx3(), field()};
 }
-QColor bgGradBottom() {
-    return color("#f1f1f3");
+
+Surfaces lightSurfaces() {
+    return {color("#fbfbfa"),       color("#f1f1f3"),       color("#000000", 0.04), color("#7c5cff", 0.14),
+            color("#000000", 0.08), color("#000000", 0.16), color("#16171b"),       color("#34363e"),
+            color("#686b75"),       color("#9a9ca5"),       color("#ffffff", 0.9)};
 }
-QColor card() {
-    return color("#000000", 0.04);
-}
-QColor cardActive() {
-    return color("#7c5cff", 0.14);
-}
-QColor line() {
-    return color("#000000", 0.08);
-}
-QColor line2() {
-    return color("#000000", 0.16);
-}
-QColor tx0() {
-    return color("#16171b");
-}
-QColor tx1() {
-    return color("#34363e");
-}
-QColor tx2() {
-    return color("#686b75");
-}
-QColor tx3() {
-    return color("#9a9ca5");
-}
-QColor field() {
-    return color("#ffffff", 0.9);
-}
-} // namespace LightPalette
 
 namespace HUD {
 QColor fill() {

@@ -42,20 +42,12 @@ QColor heroBgTop();
 QColor heroBgBot();
 } // namespace Palette
 
-// The companion panel's colours in the light appearance; the accents are the palette's own.
-namespace LightPalette {
-QColor bgGradTop();
-QColor bgGradBottom();
-QColor card();
-QColor cardActive();
-QColor line();
-QColor line2();
-QColor tx0();
-QColor tx1();
-QColor tx2();
-QColor tx3();
-QColor field();
-} // namespace LightPalette
+// The colours of the panel's surfaces and texts in one appearance; the accents are the palette's own.
+struct Surfaces {
+    QColor bgGradTop, bgGradBottom, card, cardActive, line, line2, tx0, tx1, tx2, tx3, field;
+};
+Surfaces darkSurfaces(); // the palette's
+Surfaces lightSurfaces();
 
 // The floating overlays' surface.
 namespace HUD {

@@ -30,17 +30,8 @@ bool isLight() {
 }
 
 QString styleSheet() {
-    namespace Dark = Tokens::Palette;
-    namespace Light = Tokens::LightPalette;
     const bool light = lightAppearance;
-    const QColor tx0 = light ? Light::tx0() : Dark::tx0();
-    const QColor tx1 = light ? Light::tx1() : Dark::tx1();
-    const QColor tx2 = light ? Light::tx2() : Dark::tx2();
-    const QColor card = light ? Light::card() : Dark::card();
-    const QColor line = light ? Light::line() : Dark::line();
-    const QColor line2 = light ? Light::line2() : Dark::line2();
-    const QColor cardActive = light ? Light::cardActive() : Dark::cardActive();
-    const QColor field = light ? Light::field() : Dark::field();
+    const Tokens::Surfaces c = light ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
     const QString menu = light ? QStringLiteral("#ffffff") : QStringLiteral("#1b1d23");
     return QStringLiteral(R"(
         QWidget { color: %1; background: transparent; }
@@ -69,8 +60,8 @@ QString styleSheet() {
         QMenu::item:selected { background: %6; }
         QMenu::separator { height: 1px; background: %9; margin: 4px 8px; }
     )")
-        .arg(css(tx0), css(tx1), css(tx2), css(card), css(line2), css(cardActive), css(field), css(Dark::accent()),
-             css(line), css(Dark::rec()), menu);
+        .arg(css(c.tx0), css(c.tx1), css(c.tx2), css(c.card), css(c.line2), css(c.cardActive), css(c.field),
+             css(Tokens::Palette::accent()), css(c.line), css(Tokens::Palette::rec()), menu);
 }
 
 void apply(QWidget* page) {

@@ -80,11 +80,11 @@ void PanelWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const bool light = PanelStyle::isLight();
+    const Tokens::Surfaces surfaces = PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
     QLinearGradient background(card.topLeft(), card.bottomLeft());
-    background.setColorAt(0, light ? Tokens::LightPalette::bgGradTop() : Tokens::Palette::bgGradTop());
-    background.setColorAt(1, light ? Tokens::LightPalette::bgGradBottom() : Tokens::Palette::bgGradBottom());
-    painter.setPen(QPen(light ? Tokens::LightPalette::line2() : Tokens::Palette::line2(), 1));
+    background.setColorAt(0, surfaces.bgGradTop);
+    background.setColorAt(1, surfaces.bgGradBottom);
+    painter.setPen(QPen(surfaces.line2, 1));
     painter.setBrush(background);
     painter.drawRoundedRect(card, cornerRadius, cornerRadius);
 }
