@@ -6,6 +6,9 @@
 #include "core/support/Detached.h"
 #include "core/updates/UpdateController.h"
 #include "ui/panel/PanelStyle.h"
+#include "ui/panel/components/HUDPositionThumbnail.h"
+#include "ui/panel/components/KeyCapChip.h"
+#include "ui/panel/components/RecordingModeCard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -87,20 +90,41 @@ QWidget* SettingsPage::buildDictationTab() {
     auto* tab = new QWidget(this);
     QVBoxLayout* layout = column(tab);
     layout->addWidget(PanelStyle::caption(QStringLiteral("Activation & Shortcut"), tab));
-    const auto parts = HotkeyDisplayFormatter::split(quint32(settings.activeHotkeyModifiers()),
-                                                     quint32(std::max(settings.activeHotkeyKeyCode(), -1)));
-    layout->addWidget(new QLabel(
-        HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(), settings.activeHotkeyKeyCode()), tab));
-    Q_UNUSED(parts);
-    layout->addWidget(choices<RecordingMode>(
-        tab, {{QStringLiteral("Hold"), RecordingMode::hold}, {QStringLiteral("Toggle"), RecordingMode::toggle}},
-        settings.recordingMode(), [&settings](RecordingMode mode) { settings.setRecordingMode(mode); }));
+    auto* keys = new QHBoxLayout();
+    const int keyCode = settings.activeHotkeyKeyCode();
+    const auto parts = HotkeyDisplayFormatter::split(quint32(settings.activeHotkeyModifiers()), quint32(keyCode));
+    for (const QString& modifier : parts.modifiers)
+        keys->addWidget(new KeyCapChip(modifier, false, keyCode < 0, tab));
+    if (keyCode >= 0)
+        keys->addWidget(new KeyCapChip(parts.key, parts.key.size() > 1, true, tab));
+    keys->addStretch();
+    layout->addLayout(keys);
+    auto* modes = new QHBoxLayout();
+    auto* modeGroup = new QButtonGroup(tab);
+    for (auto* card : {new RecordingModeCard(RecordingMode::hold, QStringLiteral("Hold"),
+                                             QStringLiteral("Speak while you hold the shortcut"), tab),
+                       new RecordingModeCard(RecordingMode::toggle, QStringLiteral("Toggle"),
+                                             QStringLiteral("Press to start, again to stop"), tab)}) {
+        card->setChecked(card->mode() == settings.recordingMode());
+        connect(card, &QAbstractButton::clicked, &settings,
+                [&settings, mode = card->mode()] { settings.setRecordingMode(mode); });
+        modeGroup->addButton(card);
+        modes->addWidget(card);
+    }
+    layout->addLayout(modes);
     layout->addWidget(PanelStyle::caption(QStringLiteral("HUD Position"), tab));
-    layout->addWidget(choices<HUDPlacement>(
-        tab,
-        {{QStringLiteral("Near cursor"), HUDPlacement::nearCursor},
-         {QStringLiteral("Bottom center"), HUDPlacement::bottomCenter}},
-        settings.hudPlacement(), [&settings](HUDPlacement placement) { settings.setHudPlacement(placement); }));
+    auto* placements = new QHBoxLayout();
+    auto* placementGroup = new QButtonGroup(tab);
+    for (auto* thumbnail :
+         {new HUDPositionThumbnail(HUDPlacement::nearCursor, QStringLiteral("Near cursor"), tab),
+          new HUDPositionThumbnail(HUDPlacement::bottomCenter, QStringLiteral("Bottom center"), tab)}) {
+        thumbnail->setChecked(thumbnail->placement() == settings.hudPlacement());
+        connect(thumbnail, &QAbstractButton::clicked, &settings,
+                [&settings, placement = thumbnail->placement()] { settings.setHudPlacement(placement); });
+        placementGroup->addButton(thumbnail);
+        placements->addWidget(thumbnail);
+    }
+    layout->addLayout(placements);
     layout->addWidget(PanelStyle::caption(QStringLiteral("Paste Hints"), tab));
     auto* hints = new QCheckBox(QStringLiteral("Show paste hints"), tab);
     hints->setChecked(settings.showPasteHints());
