@@ -6,6 +6,9 @@
 #include "core/updates/UpdateController.h"
 #include "core/vocabulary/VocabularyStore.h"
 #include "ui/panel/PanelStyle.h"
+#include "ui/panel/components/FieldPill.h"
+#include "ui/panel/components/SegmentedControl.h"
+#include "ui/panel/components/SwapButton.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -93,22 +96,32 @@ OverviewPage::OverviewPage(PanelContext& context, Callbacks callbacks, QWidget* 
 }
 
 QWidget* OverviewPage::buildModeSelector() {
-    auto* selector = new QWidget(this);
-    selector->setObjectName(QStringLiteral("modeSelector"));
-    auto* row = new QHBoxLayout(selector);
-    row->setContentsMargins(3, 3, 3, 3);
-    row->setSpacing(2);
-    const QList<std::pair<QString, OutputMode>> modes{{QStringLiteral("Raw"), OutputMode::transcribe},
-                                                      {QStringLiteral("Clean-up"), OutputMode::cleanup},
-                                                      {QStringLiteral("Translate"), OutputMode::translation}};
-    for (const auto& [label, mode] : modes) {
-        QPushButton* button = PanelStyle::button(label, "segment", selector);
-        button->setCheckable(true);
-        connect(button, &QPushButton::clicked, this, [this, mode] { m_context.settings.setOutputMode(mode); });
-        row->addWidget(button);
-        m_modes << button;
-    }
-    return selector;
+    m_modes =
+        new SegmentedControl({QStringLiteral("Raw"), QStringLiteral("Clean-up"), QStringLiteral("Translate")}, this);
+    connect(m_modes, &SegmentedControl::chosen, this, [this](int index) {
+        const QList<OutputMode> order{OutputMode::transcribe, OutputMode::cleanup, OutputMode::translation};
+        m_context.settings.setOutputMode(order[index]);
+    });
+    return m_modes;
+}
+
+QAbstractButton* OverviewPage::modeButton(int index) const {
+    return m_modes->button(index);
+}
+QAbstractButton* OverviewPage::inputPill() const {
+    return m_input;
+}
+QAbstractButton* OverviewPage::fromPill() const {
+    return m_from;
+}
+QAbstractButton* OverviewPage::toPill() const {
+    return m_to;
+}
+QAbstractButton* OverviewPage::swapButton() const {
+    return m_swap;
+}
+QAbstractButton* OverviewPage::tonePill() const {
+    return m_tone;
 }
 
 QWidget* OverviewPage::buildPickers() {
@@ -116,29 +129,27 @@ QWidget* OverviewPage::buildPickers() {
     auto* column = new QVBoxLayout(pickers);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    m_input = PanelStyle::button({}, "pill", pickers);
-    connect(m_input, &QPushButton::clicked, this, [this] { openDropdown(OpenDropdown::language); });
+    m_input = new FieldPill(QStringLiteral("Input"), pickers);
+    connect(m_input, &QAbstractButton::clicked, this, [this] { openDropdown(OpenDropdown::language); });
     column->addWidget(m_input);
 
     m_pair = new QWidget(pickers);
     auto* pairRow = new QHBoxLayout(m_pair);
     pairRow->setContentsMargins(0, 0, 0, 0);
     pairRow->setSpacing(6);
-    m_from = PanelStyle::button({}, "pill", m_pair);
-    m_to = PanelStyle::button({}, "pill", m_pair);
-    m_swap = PanelStyle::button(QStringLiteral("\u21c4"), "ghost", m_pair);
-    m_swap->setAccessibleName(QStringLiteral("Swap languages"));
-    m_swap->setToolTip(QStringLiteral("Swap languages"));
-    connect(m_from, &QPushButton::clicked, this, [this] { openDropdown(OpenDropdown::languageFrom); });
-    connect(m_to, &QPushButton::clicked, this, [this] { openDropdown(OpenDropdown::languageTo); });
-    connect(m_swap, &QPushButton::clicked, this, [this] { swap(); });
+    m_from = new FieldPill(QStringLiteral("From"), m_pair);
+    m_to = new FieldPill(QStringLiteral("To"), m_pair);
+    m_swap = new SwapButton(m_pair);
+    connect(m_from, &QAbstractButton::clicked, this, [this] { openDropdown(OpenDropdown::languageFrom); });
+    connect(m_to, &QAbstractButton::clicked, this, [this] { openDropdown(OpenDropdown::languageTo); });
+    connect(m_swap, &QAbstractButton::clicked, this, [this] { swap(); });
     pairRow->addWidget(m_from, 1);
     pairRow->addWidget(m_swap);
     pairRow->addWidget(m_to, 1);
     column->addWidget(m_pair);
 
-    m_tone = PanelStyle::button({}, "pill", pickers);
-    connect(m_tone, &QPushButton::clicked, this, [this] { openDropdown(OpenDropdown::tone); });
+    m_tone = new FieldPill(QStringLiteral("Tone"), pickers);
+    connect(m_tone, &QAbstractButton::clicked, this, [this] { openDropdown(OpenDropdown::tone); });
     column->addWidget(m_tone);
     return pickers;
 }
@@ -195,18 +206,16 @@ void OverviewPage::refresh() {
     const SettingsModel& settings = m_context.settings;
     const OutputMode mode = settings.outputMode();
     const QList<OutputMode> order{OutputMode::transcribe, OutputMode::cleanup, OutputMode::translation};
-    for (int i = 0; i < m_modes.size(); ++i)
-        m_modes[i]->setChecked(order[i] == mode);
+    m_modes->setCurrentIndex(int(order.indexOf(mode)));
     m_input->setVisible(mode != OutputMode::translation);
-    m_input->setText(QStringLiteral("Input    ") + languageName(inputLanguage(settings)) + QStringLiteral("  \u25be"));
+    m_input->setValue(languageName(inputLanguage(settings)));
     m_pair->setVisible(mode == OutputMode::translation);
     const auto source = settings.translateInputLanguage();
-    m_from->setText(QStringLiteral("From  ") + languageName(source) +
-                    (source ? QStringLiteral("  ") + rawValue(*source).toUpper() : QString()));
-    m_to->setText(QStringLiteral("To  ") + displayName(settings.translateOutputLanguage()) + QStringLiteral("  ") +
-                  rawValue(settings.translateOutputLanguage()).toUpper());
+    m_from->setValue(languageName(source), source ? rawValue(*source).toUpper() : QString());
+    m_to->setValue(displayName(settings.translateOutputLanguage()),
+                   rawValue(settings.translateOutputLanguage()).toUpper());
     m_tone->setVisible(mode == OutputMode::cleanup);
-    m_tone->setText(QStringLiteral("Tone    ") + toneName(settings.tone()) + QStringLiteral("  \u25be"));
+    m_tone->setValue(toneName(settings.tone()));
 
     QStringList codes;
     for (const TargetLanguage language : settings.savedLanguages())
@@ -227,7 +236,7 @@ void OverviewPage::openDropdown(OpenDropdown which) {
     for (const TargetLanguage language : saved)
         names << displayName(language);
     QMenu* menu = nullptr;
-    QPushButton* anchor = nullptr;
+    FieldPill* anchor = nullptr;
     switch (which) {
     case OpenDropdown::none:
         return;
@@ -280,6 +289,8 @@ void OverviewPage::openDropdown(OpenDropdown which) {
     }
     }
     menu->setMinimumWidth(anchor->width());
+    anchor->setOpen(true);
+    connect(menu, &QMenu::aboutToHide, anchor, [anchor] { anchor->setOpen(false); });
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
 }
 
@@ -294,7 +305,6 @@ void OverviewPage::pickInput(std::optional<int> languageIndex) {
 }
 
 void OverviewPage::swap() {
-    m_swapRotation = (m_swapRotation + 180) % 360;
     SettingsModel& settings = m_context.settings;
     const TranslationPair next =
         TranslationPair{settings.translateInputLanguage(), settings.translateOutputLanguage()}.swapped(

@@ -5,10 +5,15 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 
 namespace parlanote {
+
+class FieldPill;
+class SegmentedControl;
+class SwapButton;
 
 // The overview: the output mode, its languages (or the translation pair), the tone, the language and
 // vocabulary cards, and the footer with the shortcut hint, the version, updates and the settings cog.
@@ -26,12 +31,12 @@ public:
     OverviewPage(PanelContext& context, Callbacks callbacks, QWidget* parent = nullptr);
 
     // The three mode buttons, the pickers and cards, for tests and the screenshots.
-    QPushButton* modeButton(int index) const { return m_modes[index]; }
-    QPushButton* inputPill() const { return m_input; }
-    QPushButton* fromPill() const { return m_from; }
-    QPushButton* toPill() const { return m_to; }
-    QPushButton* swapButton() const { return m_swap; }
-    QPushButton* tonePill() const { return m_tone; }
+    QAbstractButton* modeButton(int index) const;
+    QAbstractButton* inputPill() const;
+    QAbstractButton* fromPill() const;
+    QAbstractButton* toPill() const;
+    QAbstractButton* swapButton() const;
+    QAbstractButton* tonePill() const;
     // Opens the drop-down of a pill (none closes it); only one is open at a time.
     void openDropdown(OpenDropdown which);
 
@@ -49,18 +54,17 @@ private:
 
     PanelContext& m_context;
     Callbacks m_callbacks;
-    QList<QPushButton*> m_modes;
-    QPushButton* m_input = nullptr;
-    QPushButton* m_from = nullptr;
-    QPushButton* m_to = nullptr;
-    QPushButton* m_swap = nullptr;
-    QPushButton* m_tone = nullptr;
+    SegmentedControl* m_modes = nullptr;
+    FieldPill* m_input = nullptr;
+    FieldPill* m_from = nullptr;
+    FieldPill* m_to = nullptr;
+    SwapButton* m_swap = nullptr;
+    FieldPill* m_tone = nullptr;
     QWidget* m_pair = nullptr;
     QPushButton* m_languagesCard = nullptr;
     QPushButton* m_vocabularyCard = nullptr;
     QLabel* m_hint = nullptr;
     QPushButton* m_relaunch = nullptr;
-    int m_swapRotation = 0;
 };
 
 } // namespace parlanote
