@@ -178,7 +178,8 @@ private slots:
     void translationChosenInThePanelLandsInSpanish() {
         openPanelFromTheTray();
         QTest::qWait(300);
-        QVERIFY(s.press({"key", "--delay", "80", "Tab", "Tab", "space"}));        // Raw → Clean-up → Translate
+        // The keyboard starts on the current mode; arrows move within the modes, as between radio buttons.
+        QVERIFY(s.press({"key", "--delay", "80", "Right", "Right", "space"}));    // Raw → Clean-up → Translate
         QVERIFY(s.press({"key", "--delay", "80", "Tab", "Tab", "Tab", "space"})); // From → swap → To, open
         QTest::qWait(300);
         QVERIFY(s.press({"key", "--delay", "80", "Down", "Down", "Return"})); // English → Spanish

@@ -60,7 +60,11 @@ void PanelWindow::setPage(QWidget* page) {
     m_scroll->takeWidget();
     m_scroll->setWidget(page);
     page->show();
-    focusNextChild(); // the keyboard starts on the page's first control
+    // The keyboard starts where the page says (its focus proxy), else on its first control.
+    if (page->focusProxy())
+        page->setFocus(Qt::OtherFocusReason);
+    else
+        focusNextChild();
     if (onContentHeightChange)
         onContentHeightChange(contentHeight());
 }

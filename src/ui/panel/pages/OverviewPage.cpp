@@ -207,6 +207,7 @@ void OverviewPage::refresh() {
     const OutputMode mode = settings.outputMode();
     const QList<OutputMode> order{OutputMode::transcribe, OutputMode::cleanup, OutputMode::translation};
     m_modes->setCurrentIndex(int(order.indexOf(mode)));
+    setFocusProxy(m_modes->button(int(order.indexOf(mode)))); // the keyboard starts on the current mode
     m_input->setVisible(mode != OutputMode::translation);
     m_input->setValue(languageName(inputLanguage(settings)));
     m_pair->setVisible(mode == OutputMode::translation);
