@@ -79,10 +79,9 @@ public:
     // While true (the user was sent to the desktop's settings), losing the focus does not close the panel.
     bool suppressResignDismiss = false;
 
+    // For the onboarding: its try-out step suspends the shortcut and greets the user by name.
     std::function<void(bool)> setHotkeySuspended = [](bool) {};
     std::function<std::optional<QString>()> firstNameProvider = [] { return std::nullopt; };
-    std::function<QCoro::Task<void>()> onLogout;
-    std::function<QCoro::Task<void>()> onDeleteAccount;
 
 private:
     void ensureOverviewPanel();
