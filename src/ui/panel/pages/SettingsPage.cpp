@@ -8,7 +8,9 @@
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/components/HUDPositionThumbnail.h"
 #include "ui/panel/components/KeyCapChip.h"
+#include "ui/panel/components/PasteCuePreview.h"
 #include "ui/panel/components/RecordingModeCard.h"
+#include "ui/panel/components/SegmentedControl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -60,18 +62,10 @@ SettingsPage::SettingsPage(PanelContext& context, QWidget* parent)
     QVBoxLayout* layout = column(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(PanelStyle::title(QStringLiteral("Settings"), this));
-    auto* tabBar = new QHBoxLayout();
-    const QList<std::pair<QString, Tab>> tabs{{QStringLiteral("Dictation"), Tab::dictation},
-                                              {QStringLiteral("General"), Tab::general},
-                                              {QStringLiteral("Account"), Tab::account}};
-    for (const auto& [label, tab] : tabs) {
-        QPushButton* button = PanelStyle::button(label, "tab", this);
-        button->setCheckable(true);
-        connect(button, &QPushButton::clicked, this, [this, tab = tab] { selectTab(tab); });
-        tabBar->addWidget(button);
-        m_tabButtons << button;
-    }
-    layout->addLayout(tabBar);
+    m_tabBar =
+        new SegmentedControl({QStringLiteral("Dictation"), QStringLiteral("General"), QStringLiteral("Account")}, this);
+    connect(m_tabBar, &SegmentedControl::chosen, this, [this](int index) { selectTab(Tab(index)); });
+    layout->addWidget(m_tabBar);
     m_tabs->addWidget(buildDictationTab());
     m_tabs->addWidget(buildGeneralTab());
     m_tabs->addWidget(buildAccountTab());
@@ -81,8 +75,7 @@ SettingsPage::SettingsPage(PanelContext& context, QWidget* parent)
 
 void SettingsPage::selectTab(Tab tab) {
     m_tabs->setCurrentIndex(int(tab));
-    for (int i = 0; i < m_tabButtons.size(); ++i)
-        m_tabButtons[i]->setChecked(i == int(tab));
+    m_tabBar->setCurrentIndex(int(tab));
 }
 
 QWidget* SettingsPage::buildDictationTab() {
@@ -129,7 +122,10 @@ QWidget* SettingsPage::buildDictationTab() {
     auto* hints = new QCheckBox(QStringLiteral("Show paste hints"), tab);
     hints->setChecked(settings.showPasteHints());
     connect(hints, &QCheckBox::toggled, &settings, &SettingsModel::setShowPasteHints);
-    layout->addWidget(hints);
+    auto* hintsRow = new QHBoxLayout();
+    hintsRow->addWidget(hints, 1);
+    hintsRow->addWidget(new PasteCuePreview(tab));
+    layout->addLayout(hintsRow);
     layout->addWidget(
         PanelStyle::caption(QStringLiteral("A reminder when text lands on the clipboard instead of the field."), tab));
     layout->addStretch();

@@ -10,6 +10,8 @@ class QStackedWidget;
 
 namespace parlanote {
 
+class SegmentedControl;
+
 // The settings page: dictation (shortcut and recording mode, HUD position, paste hints), general
 // (launch at login, version and updates) and account (e-mail, log out, delete with confirmation).
 class SettingsPage : public QWidget {
@@ -40,7 +42,7 @@ private:
 
     PanelContext& m_context;
     QStackedWidget* m_tabs;
-    QList<QPushButton*> m_tabButtons;
+    SegmentedControl* m_tabBar = nullptr;
     QWidget* m_confirmation = nullptr;
     QPushButton* m_confirmDelete = nullptr;
     QLabel* m_deleteError = nullptr;
