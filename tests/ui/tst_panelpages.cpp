@@ -39,8 +39,8 @@ struct Pages {
     Pages() { settings.setSavedLanguages({L::en, L::es, L::de}); }
 };
 
-QPushButton* buttonNamed(QWidget* page, const QString& accessibleName) {
-    for (QPushButton* button : page->findChildren<QPushButton*>())
+QAbstractButton* buttonNamed(QWidget* page, const QString& accessibleName) {
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
         if (button->accessibleName() == accessibleName || button->text() == accessibleName)
             return button;
     return nullptr;
@@ -57,7 +57,7 @@ private slots:
         p.settings.setCleanupInputLanguage(L::es);
         p.settings.setTranslateOutputLanguage(L::es);
         LanguagesPage page(p.context);
-        QPushButton* remove = buttonNamed(&page, "Remove Spanish");
+        QAbstractButton* remove = buttonNamed(&page, "Remove Spanish");
         QVERIFY(remove);
         remove->click();
         QCOMPARE(p.settings.savedLanguages(), (QList{L::en, L::de}));
@@ -69,7 +69,7 @@ private slots:
         Pages p;
         LanguagesPage page(p.context);
         page.search()->setText("fren");
-        QPushButton* french = buttonNamed(&page, QStringLiteral("+  French"));
+        QAbstractButton* french = buttonNamed(&page, QStringLiteral("+  French"));
         QVERIFY(french);
         french->click();
         QCOMPARE(p.settings.savedLanguages().last(), L::fr);

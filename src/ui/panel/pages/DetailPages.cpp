@@ -7,6 +7,7 @@
 #include "core/vocabulary/VocabularyStore.h"
 #include "ui/panel/FlowLayout.h"
 #include "ui/panel/PanelStyle.h"
+#include "ui/panel/components/TagChip.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,14 +18,6 @@
 namespace parlanote {
 
 namespace {
-
-// A chip with its remove cross.
-QPushButton* tagChip(const QString& label, const std::function<void()>& onRemove, QWidget* parent) {
-    QPushButton* chip = PanelStyle::button(label + QStringLiteral("  \u00d7"), "pill", parent);
-    chip->setAccessibleName(QStringLiteral("Remove ") + label);
-    QObject::connect(chip, &QPushButton::clicked, chip, onRemove);
-    return chip;
-}
 
 // The store adds the word at once and expands it in the background.
 QCoro::Task<void> addEntry(VocabularyStore& store, QString word) {
@@ -87,7 +80,7 @@ void LanguagesPage::refresh() {
     if (yours.isEmpty())
         m_yours->layout()->addWidget(PanelStyle::caption(QStringLiteral("No languages added yet."), m_yours));
     for (const TargetLanguage language : yours)
-        m_yours->layout()->addWidget(tagChip(
+        m_yours->layout()->addWidget(new TagChip(
             displayName(language), [this, language] { remove(language); }, m_yours));
     for (const TargetLanguage language : LanguageFilter::matching(m_search->text(), allLanguages())) {
         if (saved.contains(language))
@@ -162,7 +155,7 @@ void VocabularyPage::refresh() {
     m_count->setText(QString::number(entries.size()));
     for (const VocabularyEntry& entry : entries) {
         const QString canonical = entry.canonical;
-        m_cloud->layout()->addWidget(tagChip(
+        m_cloud->layout()->addWidget(new TagChip(
             canonical,
             [this, canonical] {
                 m_context.vocabulary.remove(canonical);
