@@ -122,8 +122,8 @@ void AppDelegate::applicationDidFinishLaunching() {
                                 QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/updates"},
             *m_transport, *m_clock);
     });
-    XdgAutostartLoginItem loginItem;
-    LoginItemController::registerOnFirstLaunch(*m_defaults, [&] { loginItem.registerApplication(); });
+    m_loginItem = std::make_unique<XdgAutostartLoginItem>();
+    LoginItemController::registerOnFirstLaunch(*m_defaults, [this] { m_loginItem->registerApplication(); });
     // 5–6. No dock icon and no application menu on this desktop. 8 and 12–14: the account service is
     // made here; the menu bar, companion panel and status item come with the interface.
     m_permissions =
@@ -391,13 +391,6 @@ void AppDelegate::buildCompanionPanel() {
                      .account = AccountStore::shared(),
                      .updates = m_updates.get(),
                      .version = m_bundle->string(BundleInfo::shortVersion).value_or(QString()),
-                     .launchAtLogin = [] { return XdgAutostartLoginItem().isEnabled(); },
-                     .setLaunchAtLogin =
-                         [](bool enabled) {
-                             XdgAutostartLoginItem item;
-                             LoginItemController::setEnabled(
-                                 enabled, [&] { item.registerApplication(); }, [&] { item.unregisterApplication(); });
-                         },
                      .openSignInPage =
                          [self] {
                              if (self)
@@ -415,6 +408,7 @@ void AppDelegate::buildCompanionPanel() {
                                  throw MeServiceError::transport(QStringLiteral("meService unavailable"));
                              return self->handleDeleteAccount();
                          }});
+    bindLoginItem(*m_panelContext, *m_loginItem);
     m_panelRouter = std::make_unique<CompanionPanelStateRouter>(*m_permissions, *m_authService, true);
     PermissionsManager* permissions = m_permissions.get();
     CompanionPanelController::Pages pages = companionPanelPages(*m_panelContext, [permissions, self] {

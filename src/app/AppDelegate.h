@@ -42,6 +42,7 @@ class X11HotKeyRegistrar;
 class X11KeyEventMonitor;
 class XTestKeySynthesizer;
 class XdgAppPaths;
+class XdgAutostartLoginItem;
 class AtspiAccessibilityService;
 struct StoredSession;
 
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<PermissionsManager> m_permissions;
     std::unique_ptr<HotkeyManager> m_hotkeyManager;
     std::unique_ptr<UpdateController> m_updates;
+    std::unique_ptr<XdgAutostartLoginItem> m_loginItem;
     std::unique_ptr<AuthService> m_authService;
     std::unique_ptr<MeService> m_meService;
     std::unique_ptr<MenuBarController> m_menuBar;

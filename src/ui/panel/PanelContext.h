@@ -7,6 +7,7 @@
 namespace parlanote {
 
 class AccountStore;
+class LoginItemService;
 class SettingsModel;
 class UpdateController;
 class VocabularyStore;
@@ -25,5 +26,8 @@ struct PanelContext {
     std::function<QCoro::Task<void>()> logOut;
     std::function<QCoro::Task<void>()> deleteAccount;
 };
+
+// Launch at login through the desktop's login item: the settings page's switch reads and sets it.
+void bindLoginItem(PanelContext& context, LoginItemService& loginItem);
 
 } // namespace parlanote
