@@ -7,6 +7,7 @@
 #include "support/InMemoryUserDefaults.h"
 #include "support/TaskRunner.h"
 #include "ui/panel/FlowLayout.h"
+#include "ui/panel/components/SecondaryButton.h"
 #include "ui/panel/pages/DetailPages.h"
 #include "ui/panel/pages/OverviewPage.h"
 #include "ui/panel/pages/SettingsPage.h"
@@ -98,6 +99,7 @@ private slots:
         QVERIFY(page.isConfirmingDelete());
         page.confirmDelete();
         QTRY_VERIFY(!page.isDeleting());
+        QVERIFY(page.deleteButton()->isEnabled()); // usable again
         QCOMPARE(page.deleteError(), SettingsPage::deleteFailedText);
         QVERIFY(page.isConfirmingDelete());
         QCOMPARE(page.deleteButton()->text(), QStringLiteral("Delete account"));

@@ -7,10 +7,10 @@
 #include "core/vocabulary/VocabularyStore.h"
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/components/FieldPill.h"
+#include "ui/panel/components/HubMenu.h"
 #include "ui/panel/components/SegmentedControl.h"
 #include "ui/panel/components/SwapButton.h"
 
-#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -49,16 +49,10 @@ SettingsModel::Language inputLanguage(const SettingsModel& settings) {
 }
 
 // A drop-down of options, the current one checked.
-QMenu* optionsMenu(QWidget* owner, const QStringList& labels, int current, const std::function<void(int)>& picked) {
-    auto* menu = new QMenu(owner);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    auto* group = new QActionGroup(menu);
-    for (int i = 0; i < labels.size(); ++i) {
-        QAction* action = menu->addAction(labels[i], menu, [picked, i] { picked(i); });
-        action->setCheckable(true);
-        action->setChecked(i == current);
-        group->addAction(action);
-    }
+HubMenu* optionsMenu(QWidget* owner, const QStringList& labels, int current, const std::function<void(int)>& picked) {
+    auto* menu = new HubMenu(owner);
+    for (int i = 0; i < labels.size(); ++i)
+        menu->addOption(labels[i], i == current, [picked, i] { picked(i); });
     return menu;
 }
 
@@ -236,7 +230,7 @@ void OverviewPage::openDropdown(OpenDropdown which) {
     QStringList names;
     for (const TargetLanguage language : saved)
         names << displayName(language);
-    QMenu* menu = nullptr;
+    HubMenu* menu = nullptr;
     FieldPill* anchor = nullptr;
     switch (which) {
     case OpenDropdown::none:
@@ -245,8 +239,8 @@ void OverviewPage::openDropdown(OpenDropdown which) {
         const auto current = inputLanguage(settings);
         menu = optionsMenu(this, QStringList{autoDetect} + names, current ? int(saved.indexOf(*current)) + 1 : 0,
                            [this](int index) { pickInput(index == 0 ? std::nullopt : std::optional(index - 1)); });
-        menu->addSeparator();
-        menu->addAction(QStringLiteral("+  Manage languages"), this, [this] {
+        menu->addDivider();
+        menu->addManageRow(QStringLiteral("Manage languages"), [this] {
             if (m_callbacks.onLanguagesCardTapped)
                 m_callbacks.onLanguagesCardTapped();
         });

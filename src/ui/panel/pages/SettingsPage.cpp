@@ -10,6 +10,7 @@
 #include "ui/panel/components/KeyCapChip.h"
 #include "ui/panel/components/PasteCuePreview.h"
 #include "ui/panel/components/RecordingModeCard.h"
+#include "ui/panel/components/SecondaryButton.h"
 #include "ui/panel/components/SegmentedControl.h"
 
 #include <QButtonGroup>
@@ -188,7 +189,8 @@ QWidget* SettingsPage::buildAccountTab() {
                                                           "data on every device. It can't be undone."),
                                            m_confirmation));
     auto* buttons = new QHBoxLayout();
-    m_confirmDelete = PanelStyle::button(QStringLiteral("Delete account"), "danger", m_confirmation);
+    m_confirmDelete = new SecondaryButton(QStringLiteral("Delete account"), QStringLiteral("Deleting\u2026"), "danger",
+                                          m_confirmation);
     QPushButton* keep = PanelStyle::button(QStringLiteral("Keep account"), "secondary", m_confirmation);
     connect(m_confirmDelete, &QPushButton::clicked, this, [this] { confirmDelete(); });
     connect(keep, &QPushButton::clicked, this, [this] { keepAccount(); });
@@ -225,7 +227,7 @@ void SettingsPage::confirmDelete() {
     if (m_deleting || !m_context.deleteAccount)
         return;
     m_deleting = true;
-    m_confirmDelete->setText(QStringLiteral("Deleting\u2026"));
+    m_confirmDelete->setInFlight(true);
     m_deleteError->hide();
     startDetached(runDelete(), LogCategory::App, QStringLiteral("delete_account"));
 }
@@ -244,7 +246,7 @@ QCoro::Task<void> SettingsPage::runDelete() {
     if (!self)
         co_return;
     m_deleting = false;
-    m_confirmDelete->setText(QStringLiteral("Delete account"));
+    m_confirmDelete->setInFlight(false);
 }
 
 } // namespace parlanote

@@ -10,6 +10,7 @@ class QStackedWidget;
 
 namespace parlanote {
 
+class SecondaryButton;
 class SegmentedControl;
 
 // The settings page: dictation (shortcut and recording mode, HUD position, paste hints), general
@@ -32,7 +33,7 @@ public:
     bool isConfirmingDelete() const;
     bool isDeleting() const { return m_deleting; }
     QString deleteError() const;
-    QPushButton* deleteButton() const { return m_confirmDelete; }
+    SecondaryButton* deleteButton() const { return m_confirmDelete; }
 
 private:
     QWidget* buildDictationTab();
@@ -44,7 +45,7 @@ private:
     QStackedWidget* m_tabs;
     SegmentedControl* m_tabBar = nullptr;
     QWidget* m_confirmation = nullptr;
-    QPushButton* m_confirmDelete = nullptr;
+    SecondaryButton* m_confirmDelete = nullptr;
     QLabel* m_deleteError = nullptr;
     bool m_deleting = false;
 };
