@@ -70,7 +70,7 @@ private slots:
         Pages p;
         LanguagesPage page(p.context);
         page.search()->setText("fren");
-        QAbstractButton* french = buttonNamed(&page, QStringLiteral("+  French"));
+        QAbstractButton* french = buttonNamed(&page, QStringLiteral("Add French"));
         QVERIFY(french);
         french->click();
         QCOMPARE(p.settings.savedLanguages().last(), L::fr);

@@ -7,6 +7,7 @@
 #include "core/vocabulary/VocabularyStore.h"
 #include "ui/panel/FlowLayout.h"
 #include "ui/panel/PanelStyle.h"
+#include "ui/panel/components/AddLanguageRow.h"
 #include "ui/panel/components/TagChip.h"
 
 #include <QLabel>
@@ -85,9 +86,8 @@ void LanguagesPage::refresh() {
     for (const TargetLanguage language : LanguageFilter::matching(m_search->text(), allLanguages())) {
         if (saved.contains(language))
             continue;
-        QPushButton* row = PanelStyle::button(QStringLiteral("+  ") + displayName(language), "ghost", m_all);
-        row->setStyleSheet(QStringLiteral("text-align: left;"));
-        connect(row, &QPushButton::clicked, this, [this, language] {
+        auto* row = new AddLanguageRow(displayName(language), m_all);
+        connect(row, &QAbstractButton::clicked, this, [this, language] {
             m_context.settings.setSavedLanguages(m_context.settings.savedLanguages() << language);
         });
         m_all->layout()->addWidget(row);
