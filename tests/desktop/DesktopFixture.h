@@ -81,7 +81,12 @@ class GtkTarget {
 public:
     GtkTarget() {
         m_process.start("zenity", {"--entry", "--title", "Parlanote GTK target", "--text", "Type here"});
-        m_shown = run("xdotool", {"search", "--sync", "--name", "Parlanote GTK target"});
+        // GTK starts the accessibility registry on its way up, which can take a while on a busy machine.
+        for (int waited = 0; waited < 60000 && !m_shown; waited += 100) {
+            m_shown = run("xdotool", {"search", "--onlyvisible", "--name", "Parlanote GTK target"});
+            if (!m_shown)
+                QTest::qWait(100);
+        }
         QTest::qWait(300); // the entry takes the focus after the window maps
     }
     ~GtkTarget() {

@@ -104,7 +104,8 @@ private slots:
         s.stopTarget();
         QProcess zenity;
         zenity.start("zenity", {"--entry", "--title", "Parlanote GTK target", "--text", "Type here"});
-        QVERIFY(run("xdotool", {"search", "--sync", "--name", "Parlanote GTK target"}));
+        // GTK starts the accessibility registry on its way up, which can take a while on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(run("xdotool", {"search", "--onlyvisible", "--name", "Parlanote GTK target"}), 60000);
         QTest::qWait(300); // the entry takes the focus after the window maps
         const int pasted = s.app().count("flow_paste_unconfirmed result=noFocusedElement");
         QVERIFY(s.dictateWithShortcut());
