@@ -5,7 +5,6 @@
 #include "core/audio/AudioRecorder.h"
 #include "core/auth/AuthURLHandler.h"
 #include "core/auth/SessionKeychain.h"
-#include "core/auth/SignInURLBuilder.h"
 #include "core/auth/SupabaseAuthService.h"
 #include "core/cloud/CloudProcessingService.h"
 #include "core/cloud/CloudTranscriptionService.h"
@@ -391,11 +390,6 @@ void AppDelegate::buildCompanionPanel() {
                      .account = AccountStore::shared(),
                      .updates = m_updates.get(),
                      .version = m_bundle->string(BundleInfo::shortVersion).value_or(QString()),
-                     .openSignInPage =
-                         [self] {
-                             if (self)
-                                 SignInURLBuilder::open(*self->m_bundle, *self->m_workspace);
-                         },
                      .logOut =
                          [self] {
                              if (self)
@@ -407,16 +401,14 @@ void AppDelegate::buildCompanionPanel() {
                              if (!self)
                                  throw MeServiceError::transport(QStringLiteral("meService unavailable"));
                              return self->handleDeleteAccount();
-                         }});
+                         },
+                     .bundle = m_bundle.get(),
+                     .workspace = m_workspace.get(),
+                     .permissions = m_permissions.get()});
     bindLoginItem(*m_panelContext, *m_loginItem);
-    m_panelRouter = std::make_unique<CompanionPanelStateRouter>(*m_permissions, *m_authService, true);
-    PermissionsManager* permissions = m_permissions.get();
-    CompanionPanelController::Pages pages = companionPanelPages(*m_panelContext, [permissions, self] {
-        permissions->requestMicrophone();
-        permissions->checkAccessibility();
-        if (self)
-            self->m_panel->route(self->m_panelRouter->decide());
-    });
+    m_panelRouter = std::make_unique<CompanionPanelStateRouter>(
+        *m_permissions, *m_authService, true, [] { return SettingsModel::shared().onboardingCompleted(); });
+    CompanionPanelController::Pages pages = companionPanelPages(*m_panelContext);
     // The tray icon's screen and corner where the tray's place is known; else the pointer's screen, top right.
     CompanionPanelController::Placement placement{
         [self] {
@@ -481,6 +473,10 @@ void AppDelegate::buildMenuBar() {
         if (!self)
             return;
         self->m_menuBar->pingNow();
+        if (!self->m_panel->isShown()) { // the panel opens on what is true now
+            self->m_permissions->checkMicrophone();
+            self->m_permissions->checkAccessibility();
+        }
         self->m_panel->toggle();
     };
     m_menuBar->onShowSettings = [self] {

@@ -9,6 +9,8 @@ public:
 
     virtual ~MicrophoneAuthorizer() = default;
     virtual Status status() = 0;
+    // Asked by the user: may do what the platform allows to make the microphone usable, then reports.
+    virtual Status requestAccess() { return status(); }
 };
 
 } // namespace parlanote

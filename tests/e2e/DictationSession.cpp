@@ -94,7 +94,9 @@ QStringList DictationSession::leftoverRecordings() const {
 }
 
 void DictationSession::writeSettings(const QJsonObject& extra) {
-    QJsonObject settings{{"apiBaseURLOverride", QString("http://127.0.0.1:%1").arg(m_port)}};
+    // A returning user unless the test says otherwise: the first-run walk-through is behind them.
+    QJsonObject settings{{"apiBaseURLOverride", QString("http://127.0.0.1:%1").arg(m_port)},
+                         {"onboardingCompleted", true}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         settings.insert(it.key(), it.value());
     QDir().mkpath(m_home.filePath("config/Parlanote"));

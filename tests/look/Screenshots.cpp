@@ -3,6 +3,7 @@
 #include "core/account/AccountStore.h"
 #include "core/paste/PermissionsManager.h"
 #include "core/settings/SettingsModel.h"
+#include "core/support/NotificationCenter.h"
 #include "core/vocabulary/VocabularyStore.h"
 #include "support/FakeAuthService.h"
 #include "support/FakeDesktop.h"
@@ -17,6 +18,7 @@
 #include "ui/hud/RecordingHUDController.h"
 #include "ui/hud/RecordingHUDView.h"
 #include "ui/menubar/MenuBarController.h"
+#include "ui/onboarding/OnboardingView.h"
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/PanelWindow.h"
 #include "ui/panel/pages/CompanionPanelPages.h"
@@ -125,22 +127,32 @@ struct AllGranted final : PermissionsObserving {
     bool accessibilityGranted() const override { return true; }
 };
 
-// The companion panel: the overview in each output mode (one with its drop-down open), the detail pages,
-// the settings tabs and the delete confirmation.
-void savePanels(const QString& folder) {
+// The companion panel in one appearance: the overview in each output mode (one with its drop-down open),
+// the detail pages, the settings tabs and the delete confirmation.
+void savePanels(const QString& folder, bool light) {
+    PanelStyle::setLight(light);
+    const QString prefix = light ? QStringLiteral("panel-light-") : QStringLiteral("panel-dark-");
     InMemoryUserDefaults defaults;
     InMemoryBundleInfo bundle;
     SettingsModel settings(defaults, bundle);
     settings.setSavedLanguages({TargetLanguage::en, TargetLanguage::es, TargetLanguage::de});
     VocabularyStore vocabulary(defaults);
     AccountStore::shared().setEmail(QStringLiteral("ada@example.com"));
+    ManualClock clock;
+    FakeAccessibilityService accessibility;
+    FakeKeySynthesizer keys;
+    FakeMicrophone microphone;
+    FakeWorkspace workspace;
+    PermissionsManager permissionsManager(accessibility, keys, microphone, workspace, clock);
     PanelContext context{settings, vocabulary, AccountStore::shared(), nullptr, QStringLiteral("0.1.0")};
     context.deleteAccount = []() -> QCoro::Task<void> { throw std::runtime_error("refused"); };
+    context.bundle = &bundle;
+    context.workspace = &workspace;
+    context.permissions = &permissionsManager;
     AllGranted permissions;
     FakeAuthService auth;
-    ManualClock clock;
     CompanionPanelController panel(CompanionPanelStateRouter(permissions, auth, true), clock,
-                                   companionPanelPages(context, [] {}),
+                                   companionPanelPages(context),
                                    {[] { return DesktopScreens::visibleFrameAt(DesktopScreens::pointerLocation()); },
                                     [] { return PanelGeometry::Corner::topRight; }});
     const auto shoot = [&](const QString& name) {
@@ -151,7 +163,7 @@ void savePanels(const QString& folder) {
             region = region.united(panel.detailPanel()->geometry().adjusted(-12, -12, 12, 12));
         const QPixmap shot =
             QGuiApplication::primaryScreen()->grabWindow(0, region.x(), region.y(), region.width(), region.height());
-        const QString path = QStringLiteral("%1/panel-%2.png").arg(folder, name);
+        const QString path = folder + QLatin1Char('/') + prefix + name + QStringLiteral(".png");
         shot.save(path);
         std::printf("%s\n", qPrintable(path));
     };
@@ -166,6 +178,8 @@ void savePanels(const QString& folder) {
     overview()->openDropdown(OpenDropdown::languageTo);
     shoot(QStringLiteral("overview-translate-dropdown"));
     QApplication::activePopupWidget()->close();
+    for (const char* word : {"Parlanote", "Kubernetes", "Ada Lovelace", "QCoro"})
+        vocabulary.add(QString::fromLatin1(word));
     for (const auto& [name, variant] :
          {std::pair{"languages", DetailVariant::languages}, std::pair{"vocabulary", DetailVariant::vocabulary},
           std::pair{"settings", DetailVariant::settings}}) {
@@ -176,20 +190,38 @@ void savePanels(const QString& folder) {
     page->selectTab(SettingsPage::Tab::general);
     shoot(QStringLiteral("detail-settings-general"));
     page->selectTab(SettingsPage::Tab::account);
+    shoot(QStringLiteral("detail-settings-account"));
     page->requestDelete();
     page->confirmDelete();
     shoot(QStringLiteral("detail-settings-delete-failed"));
 
-    PanelStyle::setLight(true);
-    panel.rebuildOverview();
-    panel.rebuildDetail();
-    static_cast<SettingsPage*>(panel.detailPanel()->page())->selectTab(SettingsPage::Tab::general);
-    shoot(QStringLiteral("light-settings-general"));
-    panel.toggleDetail(DetailVariant::languages);
-    shoot(QStringLiteral("light-languages"));
-    PanelStyle::setLight(false);
+    panel.route(CompanionPanelState::signIn());
+    shoot(QStringLiteral("sign-in"));
+    settings.setHotkeyModifiers(2048); // Alt+Space
+    settings.setHotkeyKeyCode(49);
+    for (const bool granted : {true, false}) {
+        microphone.current = granted ? MicrophoneAuthorizer::Status::authorized : MicrophoneAuthorizer::Status::denied;
+        accessibility.enabled = granted;
+        permissionsManager.checkMicrophone();
+        permissionsManager.checkAccessibility();
+        const QString suffix = granted ? QStringLiteral("-granted") : QStringLiteral("-missing");
+        panel.route(CompanionPanelState::signIn());
+        panel.route(CompanionPanelState::onboarding(OnboardingStep::microphone));
+        auto* onboarding = static_cast<OnboardingView*>(panel.overviewPanel()->page());
+        for (const auto& [name, step] :
+             {std::pair{"microphone", OnboardingStep::microphone},
+              std::pair{"accessibility", OnboardingStep::accessibility}, std::pair{"hotkey", OnboardingStep::hotkey},
+              std::pair{"recording-mode", OnboardingStep::recordingMode}, std::pair{"done", OnboardingStep::done}}) {
+            onboarding->goTo(step);
+            shoot(QStringLiteral("onboarding-") + QString::fromLatin1(name) + suffix);
+        }
+    }
+    static_cast<OnboardingView*>(panel.overviewPanel()->page())->goTo(OnboardingStep::hotkey);
+    NotificationCenter::shared().post(NotificationCenter::hotkeyPressed);
+    shoot(QStringLiteral("onboarding-hotkey-pressed"));
     panel.close();
     clock.advance(std::chrono::seconds(1));
+    PanelStyle::setLight(false);
 }
 
 } // namespace
@@ -200,7 +232,8 @@ int main(int argc, char* argv[]) {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     Shooter shooter(folder);
     saveTrayIcons(folder);
-    savePanels(folder);
+    savePanels(folder, false);
+    savePanels(folder, true);
 
     ManualClock clock;
     FakeKeyEventMonitor keys;

@@ -145,6 +145,11 @@ public:
         return Subscription([this, id] { m_wakeHandlers.remove(id); });
     }
     std::optional<bool> prefersDarkAppearance() override { return prefersDark; }
+    bool hasSoundSettings() override { return soundSettings; }
+    bool openSoundSettings() override {
+        ++soundSettingsOpened;
+        return soundSettings;
+    }
     void wake() {
         for (const auto& handler : QMap(m_wakeHandlers))
             handler();
@@ -152,6 +157,8 @@ public:
     QList<QUrl> opened;
     QMap<qint64, QString> identities;
     std::optional<bool> prefersDark;
+    bool soundSettings = true;
+    int soundSettingsOpened = 0;
 
 private:
     QMap<int, std::function<void()>> m_wakeHandlers;
@@ -161,7 +168,16 @@ private:
 class FakeMicrophone final : public MicrophoneAuthorizer {
 public:
     Status status() override { return current; }
+    // What the user's request brings: the microphone, or nothing.
+    Status requestAccess() override {
+        ++requests;
+        if (grantOnRequest)
+            current = Status::authorized;
+        return current;
+    }
     Status current = Status::authorized;
+    bool grantOnRequest = false;
+    int requests = 0;
 };
 
 } // namespace parlanote::test

@@ -35,19 +35,19 @@ struct Panel {
     FakeAuthService auth;
     int overviewBuilds = 0;
     QList<DetailVariant> detailBuilds;
-    CompanionPanelController controller{
-        CompanionPanelStateRouter(permissions, auth, true), clock,
-        {[this](const CompanionPanelState&, CompanionPanelController&) {
-             ++overviewBuilds;
-             auto* page = new QLabel(QStringLiteral("overview"));
-             page->setFixedHeight(400);
-             return page;
-         },
-         [this](DetailVariant variant, CompanionPanelController&) {
-             detailBuilds << variant;
-             return new QLabel(QStringLiteral("detail"));
-         }},
-        {[] { return screen; }, [] { return Corner::topRight; }}};
+    CompanionPanelController controller{CompanionPanelStateRouter(permissions, auth, true),
+                                        clock,
+                                        {[this](const CompanionPanelState&, CompanionPanelController&) {
+                                             ++overviewBuilds;
+                                             auto* page = new QLabel(QStringLiteral("overview"));
+                                             page->setFixedHeight(400);
+                                             return page;
+                                         },
+                                         [this](DetailVariant variant, CompanionPanelController&) {
+                                             detailBuilds << variant;
+                                             return new QLabel(QStringLiteral("detail"));
+                                         }},
+                                        {[] { return screen; }, [] { return Corner::topRight; }}};
 
     void settle() { clock.advance(CompanionPanelController::slideDuration); }
 };
@@ -62,26 +62,32 @@ private slots:
         QTest::addColumn<bool>("session");
         QTest::addColumn<bool>("microphone");
         QTest::addColumn<bool>("accessibility");
+        QTest::addColumn<bool>("onboarded");
         QTest::addColumn<CompanionPanelState>("state");
-        QTest::newRow("no session, nothing granted") << false << false << false << CompanionPanelState::signIn();
-        QTest::newRow("no microphone") << true << false << false
+        QTest::newRow("no session, nothing granted")
+            << false << false << false << false << CompanionPanelState::signIn();
+        QTest::newRow("no microphone") << true << false << false << true
                                        << CompanionPanelState::onboarding(OnboardingStep::microphone);
-        QTest::newRow("no text delivery") << true << true << false
-                                          << CompanionPanelState::onboarding(OnboardingStep::accessibility);
-        QTest::newRow("all set") << true << true << true << CompanionPanelState::settings();
+        QTest::newRow("no text delivery")
+            << true << true << false << true << CompanionPanelState::onboarding(OnboardingStep::accessibility);
+        QTest::newRow("first run, all granted")
+            << true << true << true << false << CompanionPanelState::onboarding(OnboardingStep::microphone);
+        QTest::newRow("all set") << true << true << true << true << CompanionPanelState::settings();
     }
 
     void router() {
         QFETCH(bool, session);
         QFETCH(bool, microphone);
         QFETCH(bool, accessibility);
+        QFETCH(bool, onboarded);
         QFETCH(CompanionPanelState, state);
         Permissions permissions;
         permissions.microphone = microphone;
         permissions.accessibility = accessibility;
         FakeAuthService auth;
         auth.signedOut = !session;
-        QVERIFY(CompanionPanelStateRouter(permissions, auth, true).decide() == state);
+        QVERIFY(CompanionPanelStateRouter(permissions, auth, true, [onboarded] { return onboarded; }).decide() ==
+                state);
     }
 
     void geometry_data() {
@@ -94,10 +100,10 @@ private slots:
                                    << QRectF(1062, 457, 360, 400);
         QTest::newRow("short screen") << Corner::topRight << 900.0 << QRectF(0, 0, 1440, 600)
                                       << QRectF(1062, 0, 360, 582);
-        QTest::newRow("content not measured yet") << Corner::topRight << 0.0 << QRectF(0, 0, 1440, 600)
-                                                  << QRectF(1062, 0, 360, 582);
-        QTest::newRow("tray at the bottom") << Corner::bottomRight << 400.0 << QRectF(0, 24, 1280, 776)
-                                            << QRectF(902, 42, 360, 400);
+        QTest::newRow("content not measured yet")
+            << Corner::topRight << 0.0 << QRectF(0, 0, 1440, 600) << QRectF(1062, 0, 360, 582);
+        QTest::newRow("tray at the bottom")
+            << Corner::bottomRight << 400.0 << QRectF(0, 24, 1280, 776) << QRectF(902, 42, 360, 400);
         QTest::newRow("no room at all") << Corner::topRight << 400.0 << QRectF(0, 0, 1440, 10)
                                         << QRectF(1062, -8, 360, 0);
     }

@@ -107,6 +107,36 @@ private slots:
         QVERIFY(!page.isConfirmingDelete());
     }
 
+    // The card is as tall as the selected tab, not as the tallest one.
+    void settingsCardTakesTheSelectedTabsHeight() {
+        Pages p;
+        SettingsPage page(p.context);
+        const int dictation = page.cardHeightTarget();
+        page.selectTab(SettingsPage::Tab::account);
+        const int account = page.cardHeightTarget();
+        QVERIFY(account < dictation);
+        QCOMPARE(page.card()->sizeHint().height(), account);
+        page.requestDelete(); // the confirmation grows the card
+        QVERIFY(page.cardHeightTarget() > account);
+    }
+
+    void removingAVocabularyChipRemovesThatWord() {
+        Pages p;
+        VocabularyPage page(p.context);
+        for (const char* word : {"Parlanote", "Kubernetes", "Ada"}) {
+            page.draft()->setText(word);
+            page.submit();
+        }
+        QTRY_COMPARE(p.vocabulary.entries().size(), 3);
+        QAbstractButton* remove = buttonNamed(&page, "Remove Kubernetes");
+        QVERIFY(remove);
+        remove->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(p.vocabulary.entries().size(), 2);
+        QVERIFY(!buttonNamed(&page, "Remove Kubernetes"));
+        QVERIFY(buttonNamed(&page, "Remove Ada") && buttonNamed(&page, "Remove Parlanote"));
+    }
+
     void swapButtonTurnsThePair() {
         Pages p;
         p.settings.setOutputMode(OutputMode::translation);

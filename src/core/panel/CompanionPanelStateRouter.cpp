@@ -9,7 +9,7 @@ namespace parlanote {
 CompanionPanelState CompanionPanelStateRouter::decide() const {
     if (m_signInRequired && !m_auth.hasSession())
         return CompanionPanelState::signIn();
-    if (!m_permissions.microphoneGranted())
+    if (!m_permissions.microphoneGranted() || !m_onboardingCompleted())
         return CompanionPanelState::onboarding(OnboardingStep::microphone);
     if (!m_permissions.accessibilityGranted())
         return CompanionPanelState::onboarding(OnboardingStep::accessibility);

@@ -1,6 +1,7 @@
 #include "core/paste/PermissionsManager.h"
 
 #include "core/support/Clock.h"
+#include "core/support/Logger.h"
 #include "core/support/Workspace.h"
 #include "platform/AccessibilityService.h"
 #include "platform/KeySynthesizer.h"
@@ -52,6 +53,8 @@ void PermissionsManager::checkAccessibility() {
 bool PermissionsManager::enableDirectInsertion() {
     m_accessibility.enable();
     checkAccessibility();
+    Logger(LogCategory::App)
+        .info(QStringLiteral("direct_insertion_enabled ok=%1").arg(m_directInsertionAvailable ? "yes" : "no"));
     return m_directInsertionAvailable;
 }
 
@@ -85,7 +88,14 @@ void PermissionsManager::schedulePoll() {
 
 // There is no prompt on this desktop: the status is whatever the sound server says now.
 void PermissionsManager::requestMicrophone() {
-    const auto status = m_microphone.status();
+    setMicrophoneStatus(m_microphone.requestAccess());
+}
+
+void PermissionsManager::checkMicrophone() {
+    setMicrophoneStatus(m_microphone.status());
+}
+
+void PermissionsManager::setMicrophoneStatus(MicrophoneAuthorizer::Status status) {
     if (std::exchange(m_microphoneStatus, status) != status)
         emit microphoneStatusChanged();
 }

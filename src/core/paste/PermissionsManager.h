@@ -55,7 +55,10 @@ public:
     bool enableDirectInsertion();
     // True when already trusted; otherwise opens the settings (if any) and starts polling.
     bool triggerAccessibilityPrompt();
+    // The user asked for the microphone: the platform may try to make it usable (start the sound server).
     void requestMicrophone();
+    // Re-reads the microphone's state, asking nothing.
+    void checkMicrophone();
     void startAccessibilityPolling();
     bool isPolling() const { return m_polling; }
 
@@ -66,6 +69,7 @@ signals:
 
 private:
     void schedulePoll();
+    void setMicrophoneStatus(MicrophoneAuthorizer::Status status);
 
     AccessibilityService& m_accessibility;
     KeySynthesizer& m_keys;

@@ -6,23 +6,24 @@ namespace parlanote {
 
 namespace {
 
-struct ModifierGlyph {
+struct ModifierName {
     quint32 carbonBit;
-    const char16_t* glyph;
+    const char* name;
 };
 
-constexpr std::array<ModifierGlyph, 4> glyphOrder{{
-    {0x1000, u"\u2303"}, // Control
-    {0x0800, u"\u2325"}, // Option
-    {0x0200, u"\u21E7"}, // Shift
-    {0x0100, u"\u2318"}, // Command
+// What the keys are called on a PC keyboard: Option is Alt here, Command the Super key.
+constexpr std::array<ModifierName, 4> modifierOrder{{
+    {0x1000, "Ctrl"},
+    {0x0800, "Alt"},
+    {0x0200, "Shift"},
+    {0x0100, "Super"},
 }};
 
-QStringList glyphs(quint32 modifiers) {
+QStringList modifierNames(quint32 modifiers) {
     QStringList result;
-    for (const ModifierGlyph& entry : glyphOrder) {
+    for (const ModifierName& entry : modifierOrder) {
         if (modifiers & entry.carbonBit)
-            result.append(QString::fromUtf16(entry.glyph));
+            result.append(QString::fromLatin1(entry.name));
     }
     return result;
 }
@@ -54,17 +55,16 @@ QString keyName(quint32 keyCode) {
 }
 
 HotkeyDisplayFormatter::Parts HotkeyDisplayFormatter::split(quint32 modifiers, quint32 keyCode) {
-    return {glyphs(modifiers), keyName(keyCode)};
+    return {modifierNames(modifiers), keyName(keyCode)};
 }
 
 QString HotkeyDisplayFormatter::formatted(quint32 modifiers, quint32 keyCode) {
-    const QString joined = glyphs(modifiers).join(QString());
-    return joined.isEmpty() ? keyName(keyCode) : joined + u' ' + keyName(keyCode);
+    return (modifierNames(modifiers) << keyName(keyCode)).join(u'+');
 }
 
 QString HotkeyDisplayFormatter::combined(qint64 modifiers, qint64 keyCode) {
     if (keyCode == -1) {
-        const QString joined = glyphs(static_cast<quint32>(modifiers)).join(QString());
+        const QString joined = modifierNames(static_cast<quint32>(modifiers)).join(u'+');
         return joined.isEmpty() ? QStringLiteral("\u2014") : joined;
     }
     return formatted(static_cast<quint32>(modifiers), static_cast<quint32>(keyCode));

@@ -27,6 +27,7 @@ const QString translateInputLanguage = QStringLiteral("translateInputLanguage");
 const QString translateOutputLanguage = QStringLiteral("translateOutputLanguage");
 const QString showPasteHints = QStringLiteral("showPasteHints");
 const QString appearance = QStringLiteral("appearance");
+const QString onboardingCompleted = QStringLiteral("onboardingCompleted");
 const QString apiBaseURLOverride = QStringLiteral("apiBaseURLOverride");
 const QString legacyTargetLanguage = QStringLiteral("targetLanguage");
 } // namespace Key
@@ -115,6 +116,7 @@ void SettingsModel::load() {
     m_tone = loadEnum(defaults, Key::tone, Tone::preserve);
     m_showPasteHints = defaults.boolean(Key::showPasteHints).valueOr(true);
     m_appearance = loadEnum(defaults, Key::appearance, Appearance::system);
+    m_onboardingCompleted = defaults.boolean(Key::onboardingCompleted).valueOr(false);
     m_apiBaseURLOverride = defaults.string(Key::apiBaseURLOverride).valueOr(QString());
     for (const QString& code : defaults.stringList(Key::savedLanguages).valueOr({})) {
         if (const auto language = fromRawValue<TargetLanguage>(code))
@@ -303,6 +305,11 @@ void SettingsModel::setShowPasteHints(bool show) {
     m_userDefaults.setBoolean(Key::showPasteHints, show);
     if (differs)
         emit showPasteHintsChanged();
+}
+
+void SettingsModel::setOnboardingCompleted(bool completed) {
+    m_onboardingCompleted = completed;
+    m_userDefaults.setBoolean(Key::onboardingCompleted, completed);
 }
 
 void SettingsModel::setApiBaseURLOverride(const QString& text) {

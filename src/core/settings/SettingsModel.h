@@ -74,6 +74,8 @@ public:
     TargetLanguage translateOutputLanguage() const { return m_translateOutputLanguage; }
     bool showPasteHints() const { return m_showPasteHints; }
     Appearance appearance() const { return m_appearance; }
+    // The first-run walk-through was finished once ("onboardingCompleted").
+    bool onboardingCompleted() const { return m_onboardingCompleted; }
     QString apiBaseURLOverride() const { return m_apiBaseURLOverride; }
 
     void setHotkeyKeyCode(int keyCode);
@@ -91,6 +93,7 @@ public:
     void setTranslateOutputLanguage(TargetLanguage language);
     void setShowPasteHints(bool show);
     void setAppearance(Appearance appearance);
+    void setOnboardingCompleted(bool completed);
     void setApiBaseURLOverride(const QString& text);
 
     // Keeps the translation's output language among the saved languages (the first one when it is not).
@@ -153,6 +156,7 @@ private:
     TargetLanguage m_translateOutputLanguage = TargetLanguage::en;
     Appearance m_appearance = Appearance::system;
     bool m_showPasteHints = true;
+    bool m_onboardingCompleted = false;
     QString m_apiBaseURLOverride;
 };
 

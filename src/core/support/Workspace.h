@@ -22,6 +22,9 @@ public:
     virtual Subscription observeWake(std::function<void()> handler) = 0;
     // The desktop's colour scheme preference: dark (true), light (false), or none known.
     virtual std::optional<bool> prefersDarkAppearance() = 0;
+    // Whether the desktop has a sound settings tool, and opening it (false when none started).
+    virtual bool hasSoundSettings() = 0;
+    virtual bool openSoundSettings() = 0;
 };
 
 } // namespace parlanote

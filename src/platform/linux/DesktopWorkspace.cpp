@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace parlanote {
 
@@ -21,6 +23,35 @@ DesktopWorkspace::DesktopWorkspace(QObject* parent)
 
 bool DesktopWorkspace::openURL(const QUrl& url) {
     return QDesktopServices::openUrl(url);
+}
+
+namespace {
+
+// The program and arguments of the first sound settings tool that is installed.
+std::optional<QStringList> soundSettingsCommand() {
+    static const QList<QStringList> candidates{
+        {QStringLiteral("pavucontrol")},
+        {QStringLiteral("pavucontrol-qt")},
+        {QStringLiteral("gnome-control-center"), QStringLiteral("sound")},
+        {QStringLiteral("systemsettings"), QStringLiteral("kcm_pulseaudio")},
+        {QStringLiteral("mate-volume-control")},
+        {QStringLiteral("xfce4-pulseaudio-plugin-settings")},
+    };
+    for (const QStringList& candidate : candidates)
+        if (!QStandardPaths::findExecutable(candidate.first()).isEmpty())
+            return candidate;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool DesktopWorkspace::hasSoundSettings() {
+    return soundSettingsCommand().has_value();
+}
+
+bool DesktopWorkspace::openSoundSettings() {
+    const auto command = soundSettingsCommand();
+    return command && QProcess::startDetached(command->first(), command->mid(1));
 }
 
 QString DesktopWorkspace::applicationIdentity(qint64 processId) {

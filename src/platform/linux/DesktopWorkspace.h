@@ -19,6 +19,9 @@ public:
     Subscription observeWake(std::function<void()> handler) override;
     // The freedesktop "color-scheme" setting through the settings portal.
     std::optional<bool> prefersDarkAppearance() override;
+    // The first installed of the common mixers and desktop sound pages.
+    bool hasSoundSettings() override;
+    bool openSoundSettings() override;
 
 private slots:
     void prepareForSleep(bool sleeping);

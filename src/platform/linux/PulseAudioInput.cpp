@@ -2,6 +2,8 @@
 
 #include "core/support/Logger.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <pulse/pulseaudio.h>
 #include <pulse/rtclock.h>
@@ -288,6 +290,23 @@ MicrophoneAuthorizer::Status PulseMicrophoneAuthorizer::status() {
                        .arg(QString::fromUtf8(error.what()).replace(u' ', u'_')));
         return Status::denied;
     }
+}
+
+MicrophoneAuthorizer::Status PulseMicrophoneAuthorizer::requestAccess() {
+    if (const Status current = status(); current == Status::authorized)
+        return current;
+    const QString server = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+    if (server.isEmpty())
+        return Status::denied;
+    QProcess check;
+    check.start(server, {QStringLiteral("--check")});
+    if (check.waitForFinished(1000) && check.exitCode() == 0)
+        return Status::denied; // running: what is missing is a source, not the server
+    QProcess start;
+    start.start(server, {QStringLiteral("--start")});
+    start.waitForFinished(3000);
+    Logger(LogCategory::App).info(QStringLiteral("sound_server_start exit=%1").arg(start.exitCode()));
+    return status();
 }
 
 } // namespace parlanote

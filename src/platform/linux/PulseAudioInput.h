@@ -63,6 +63,8 @@ public:
     explicit PulseMicrophoneAuthorizer(AudioInput& input)
         : m_input(input) {}
     Status status() override;
+    // Starts the user's sound server when it is installed but not running.
+    Status requestAccess() override;
 
 private:
     AudioInput& m_input;

@@ -96,6 +96,10 @@ void CompanionPanelController::close() {
     });
 }
 
+void CompanionPanelController::permissionsComplete() {
+    route(CompanionPanelState::settings());
+}
+
 void CompanionPanelController::openSettings() {
     route(CompanionPanelState::settings());
     show();

@@ -49,6 +49,8 @@ public:
     void show();
     void close();
     void advanceFromSignIn();
+    // The walk-through is over: the overview from now on.
+    void permissionsComplete();
     // Settings on the overview, shown (the "Settings…" command).
     void openSettings();
     // Stores the state; when it changed, rebuilds the overview, moves it to its target and hides the detail.

@@ -7,13 +7,17 @@
 namespace parlanote {
 
 class AccountStore;
+class BundleInfo;
 class LoginItemService;
+class PermissionsManager;
 class SettingsModel;
 class UpdateController;
 class VocabularyStore;
+class Workspace;
 
 // What the panel's pages read and change: the settings, the vocabulary, the account, updates and the
-// login item. Pages keep no data of their own.
+// login item, and for the sign-in and first-run screens the bundle, the desktop and the permissions.
+// Pages keep no data of their own.
 struct PanelContext {
     SettingsModel& settings;
     VocabularyStore& vocabulary;
@@ -22,9 +26,11 @@ struct PanelContext {
     QString version;
     std::function<bool()> launchAtLogin;
     std::function<void(bool)> setLaunchAtLogin;
-    std::function<void()> openSignInPage;
     std::function<QCoro::Task<void>()> logOut;
     std::function<QCoro::Task<void>()> deleteAccount;
+    const BundleInfo* bundle = nullptr;
+    Workspace* workspace = nullptr;
+    PermissionsManager* permissions = nullptr;
 };
 
 // Launch at login through the desktop's login item: the settings page's switch reads and sets it.

@@ -12,13 +12,13 @@ private slots:
         QTest::addColumn<qint64>("modifiers");
         QTest::addColumn<qint64>("keyCode");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Option-Space") << qint64(2048) << qint64(49) << QString("⌥ Space");
-        QTest::newRow("Command-Shift-K") << qint64(768) << qint64(40) << QString("⇧⌘ K");
-        QTest::newRow("all four in order") << qint64(6912) << qint64(49) << QString("⌃⌥⇧⌘ Space");
+        QTest::newRow("Option-Space") << qint64(2048) << qint64(49) << QString("Alt+Space");
+        QTest::newRow("Command-Shift-K") << qint64(768) << qint64(40) << QString("Shift+Super+K");
+        QTest::newRow("all four in order") << qint64(6912) << qint64(49) << QString("Ctrl+Alt+Shift+Super+Space");
         QTest::newRow("Esc alone") << qint64(0) << qint64(53) << QString("Esc");
         QTest::newRow("unnamed code") << qint64(0) << qint64(52) << QString("Key 52");
-        QTest::newRow("foreign bit adds nothing") << qint64(0x80 | 256) << qint64(0) << QString("⌘ A");
-        QTest::newRow("modifier only") << qint64(2048) << qint64(-1) << QString("⌥");
+        QTest::newRow("foreign bit adds nothing") << qint64(0x80 | 256) << qint64(0) << QString("Super+A");
+        QTest::newRow("modifier only") << qint64(2048) << qint64(-1) << QString("Alt");
         QTest::newRow("nothing at all") << qint64(0) << qint64(-1) << QString("—");
     }
 
@@ -29,9 +29,9 @@ private slots:
         QCOMPARE(HotkeyDisplayFormatter::combined(modifiers, keyCode), text);
     }
 
-    void splitGivesGlyphsAndKey() {
+    void splitGivesModifierNamesAndKey() {
         const auto parts = HotkeyDisplayFormatter::split(4096 | 512, 36);
-        QCOMPARE(parts.modifiers, (QStringList{"⌃", "⇧"}));
+        QCOMPARE(parts.modifiers, (QStringList{"Ctrl", "Shift"}));
         QCOMPARE(parts.key, QStringLiteral("Return"));
     }
 

@@ -7,6 +7,12 @@
 
 namespace parlanote {
 
+namespace {
+Tokens::Surfaces surfaces() {
+    return PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
+}
+} // namespace
+
 FieldPill::FieldPill(QString label, QWidget* parent)
     : QAbstractButton(parent)
     , m_label(std::move(label)) {
@@ -14,9 +20,8 @@ FieldPill::FieldPill(QString label, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void FieldPill::setValue(const QString& value, const QString& codeChip) {
+void FieldPill::setValue(const QString& value) {
     m_value = value;
-    m_code = codeChip;
     setText(m_label + QStringLiteral(": ") + value);
     setAccessibleName(m_label + QStringLiteral(": ") + value);
     update();
@@ -31,43 +36,83 @@ QSize FieldPill::sizeHint() const {
     return {140, 38};
 }
 
-void FieldPill::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const Tokens::Surfaces surfaces = PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
-    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(surfaces.field);
-    painter.setPen(QPen(m_open || hasFocus() ? Tokens::Palette::accent() : surfaces.line2, 1));
-    painter.drawRoundedRect(pill, 10, 10);
-
-    QRectF text = pill.adjusted(12, 0, -30, 0);
+QFont FieldPill::smallFont() const {
     QFont small = font();
     small.setPointSizeF(font().pointSizeF() * 0.85);
-    painter.setFont(small);
-    painter.setPen(surfaces.tx2);
+    return small;
+}
+
+QRectF FieldPill::paintFrame(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setBrush(surfaces().field);
+    painter.setPen(QPen(m_open || hasFocus() ? Tokens::Palette::accent() : surfaces().line2, 1));
+    painter.drawRoundedRect(pill, 10, 10);
+    return pill.adjusted(12, 0, -30, 0);
+}
+
+// Points up while the drop-down is open.
+void FieldPill::paintChevron(QPainter& painter) {
+    const QPointF c(width() - 16.5, height() / 2.0);
+    const double d = m_open ? -1 : 1;
+    painter.setPen(QPen(surfaces().tx2, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF{c + QPointF(-4, -2 * d), c + QPointF(0, 2 * d), c + QPointF(4, -2 * d)});
+}
+
+void FieldPill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QRectF text = paintFrame(painter);
+    painter.setFont(smallFont());
+    painter.setPen(surfaces().tx2);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_label);
-    text.setLeft(text.left() + QFontMetrics(small).horizontalAdvance(m_label) + 8);
+    text.setLeft(text.left() + QFontMetrics(smallFont()).horizontalAdvance(m_label) + 8);
     painter.setFont(font());
+    painter.setPen(surfaces().tx0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(font()).elidedText(m_value, Qt::ElideRight, int(text.width())));
+    paintChevron(painter);
+}
+
+PairSidePill::PairSidePill(QString microLabel, QWidget* parent)
+    : FieldPill(std::move(microLabel), parent) {}
+
+void PairSidePill::setValue(const QString& value, const QString& codeChip) {
+    m_code = codeChip;
+    FieldPill::setValue(value);
+}
+
+QSize PairSidePill::sizeHint() const {
+    return {140, 46};
+}
+
+void PairSidePill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QRectF content = paintFrame(painter);
+    const QFont small = smallFont();
+    const QFontMetrics smallMetrics(small);
+    const double lineHeight = smallMetrics.height() + QFontMetrics(font()).height();
+    const QRectF lines(content.left(), content.center().y() - lineHeight / 2, content.width(), lineHeight);
+    painter.setFont(small);
+    painter.setPen(surfaces().tx2);
+    painter.drawText(lines, Qt::AlignLeft | Qt::AlignTop, label());
+
+    QRectF value(lines.left(), lines.top() + smallMetrics.height(), lines.width(),
+                 lines.height() - smallMetrics.height());
     if (!m_code.isEmpty()) {
-        const int codeWidth = QFontMetrics(small).horizontalAdvance(m_code) + 10;
-        const QRectF chip(pill.right() - 30 - codeWidth, pill.center().y() - 9, codeWidth, 18);
+        const int codeWidth = smallMetrics.horizontalAdvance(m_code) + 10;
+        const QRectF chip(content.right() - codeWidth, value.center().y() - 9, codeWidth, 18);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Tokens::Palette::chipOnBg());
         painter.drawRoundedRect(chip, 5, 5);
-        painter.setFont(small);
         painter.setPen(Tokens::Palette::cyan());
         painter.drawText(chip, Qt::AlignCenter, m_code);
-        painter.setFont(font());
-        text.setRight(chip.left() - 6);
+        value.setRight(chip.left() - 6);
     }
-    painter.setPen(surfaces.tx0);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font()).elidedText(m_value, Qt::ElideRight, int(text.width())));
-    // The chevron, pointing up while open.
-    const QPointF c(pill.right() - 16, pill.center().y());
-    const double d = m_open ? -1 : 1;
-    painter.setPen(QPen(surfaces.tx2, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(QPolygonF{c + QPointF(-4, -2 * d), c + QPointF(0, 2 * d), c + QPointF(4, -2 * d)});
+    painter.setFont(font());
+    painter.setPen(surfaces().tx0);
+    painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(font()).elidedText(m_value, Qt::ElideRight, int(value.width())));
+    paintChevron(painter);
 }
 
 } // namespace parlanote

@@ -1,20 +1,41 @@
 #include "ui/panel/pages/CompanionPanelPages.h"
 
+#include "core/settings/SettingsModel.h"
+#include "core/support/Logger.h"
+#include "ui/onboarding/OnboardingView.h"
+#include "ui/onboarding/SignInView.h"
 #include "ui/panel/pages/DetailPages.h"
-#include "ui/panel/pages/InterimPages.h"
 #include "ui/panel/pages/OverviewPage.h"
 #include "ui/panel/pages/SettingsPage.h"
 
 namespace parlanote {
 
-CompanionPanelController::Pages companionPanelPages(PanelContext& context, std::function<void()> checkPermissions) {
+namespace {
+
+// The walk-through asks the panel to stay open, suspends the shortcut through it, and ends on the overview
+// for good.
+QWidget* onboardingPage(PanelContext& context, OnboardingStep step, CompanionPanelController& panel) {
+    OnboardingContext onboarding{*context.permissions, context.settings, *context.workspace};
+    onboarding.suppressNextDismiss = [&panel] { panel.suppressResignDismiss = true; };
+    onboarding.setHotkeySuspended = [&panel](bool suspended) { panel.setHotkeySuspended(suspended); };
+    onboarding.firstNameProvider = [&panel] { return panel.firstNameProvider(); };
+    return new OnboardingView(std::move(onboarding), step, [&context, &panel] {
+        context.settings.setOnboardingCompleted(true);
+        Logger(LogCategory::App).info(QStringLiteral("onboarding_completed"));
+        panel.permissionsComplete();
+    });
+}
+
+} // namespace
+
+CompanionPanelController::Pages companionPanelPages(PanelContext& context) {
     PanelContext* shared = &context;
-    return {[shared, checkPermissions](const CompanionPanelState& state, CompanionPanelController& panel) -> QWidget* {
+    return {[shared](const CompanionPanelState& state, CompanionPanelController& panel) -> QWidget* {
                 switch (state.kind()) {
                 case CompanionPanelState::Kind::signIn:
-                    return NoticePage::signIn(shared->openSignInPage);
+                    return new SignInView(*shared->bundle, *shared->workspace);
                 case CompanionPanelState::Kind::onboarding:
-                    return NoticePage::onboarding(state.step(), checkPermissions);
+                    return onboardingPage(*shared, state.step(), panel);
                 case CompanionPanelState::Kind::settings:
                     break;
                 }

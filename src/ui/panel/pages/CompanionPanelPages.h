@@ -5,8 +5,8 @@
 
 namespace parlanote {
 
-// The pages the panel shows for each state and detail variant; checkPermissions runs when a missing
-// permission's page asks to look again.
-CompanionPanelController::Pages companionPanelPages(PanelContext& context, std::function<void()> checkPermissions);
+// The pages the panel shows for each state (sign-in, the first-run walk-through, the overview) and detail
+// variant.
+CompanionPanelController::Pages companionPanelPages(PanelContext& context);
 
 } // namespace parlanote

@@ -5,10 +5,9 @@
 #include "core/support/Detached.h"
 #include "core/vocabulary/VocabularyInputValidator.h"
 #include "core/vocabulary/VocabularyStore.h"
-#include "ui/panel/FlowLayout.h"
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/components/AddLanguageRow.h"
-#include "ui/panel/components/TagChip.h"
+#include "ui/panel/components/TagCloud.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +45,8 @@ LanguagesPage::LanguagesPage(PanelContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_search(new QLineEdit(this))
-    , m_yours(new QWidget(this))
+    , m_yours(new TagCloud(this))
+    , m_none(PanelStyle::caption(QStringLiteral("No languages added yet."), this))
     , m_count(PanelStyle::caption({}, this))
     , m_all(new QWidget(this)) {
     QVBoxLayout* layout = pageLayout(this, QStringLiteral("Languages"));
@@ -60,8 +60,8 @@ LanguagesPage::LanguagesPage(PanelContext& context, QWidget* parent)
     yoursHeader->addStretch();
     yoursHeader->addWidget(m_count);
     layout->addLayout(yoursHeader);
-    new FlowLayout(6, 6, m_yours);
     layout->addWidget(m_yours);
+    layout->addWidget(m_none);
     layout->addWidget(PanelStyle::caption(QStringLiteral("All languages"), this));
     new QVBoxLayout(m_all);
     m_all->layout()->setContentsMargins(0, 0, 0, 0);
@@ -73,16 +73,15 @@ LanguagesPage::LanguagesPage(PanelContext& context, QWidget* parent)
 }
 
 void LanguagesPage::refresh() {
-    clear(m_yours);
     clear(m_all);
     const QList<TargetLanguage> saved = m_context.settings.savedLanguages();
     const QList<TargetLanguage> yours = LanguageFilter::matching(m_search->text(), saved);
     m_count->setText(QString::number(yours.size()));
-    if (yours.isEmpty())
-        m_yours->layout()->addWidget(PanelStyle::caption(QStringLiteral("No languages added yet."), m_yours));
+    m_none->setVisible(yours.isEmpty());
+    QStringList names;
     for (const TargetLanguage language : yours)
-        m_yours->layout()->addWidget(new TagChip(
-            displayName(language), [this, language] { remove(language); }, m_yours));
+        names << displayName(language);
+    m_yours->setItems(names, [this, yours](int index) { remove(yours[index]); });
     for (const TargetLanguage language : LanguageFilter::matching(m_search->text(), allLanguages())) {
         if (saved.contains(language))
             continue;
@@ -115,7 +114,7 @@ VocabularyPage::VocabularyPage(PanelContext& context, QWidget* parent)
     , m_draft(new QLineEdit(this))
     , m_error(PanelStyle::caption({}, this))
     , m_count(PanelStyle::caption({}, this))
-    , m_cloud(new QWidget(this)) {
+    , m_cloud(new TagCloud(this)) {
     QVBoxLayout* layout = pageLayout(this, QStringLiteral("Vocabulary"));
     auto* subtitle = new QHBoxLayout();
     subtitle->addWidget(PanelStyle::caption(QStringLiteral("Words Parlanote should always recognize"), this), 1);
@@ -127,7 +126,6 @@ VocabularyPage::VocabularyPage(PanelContext& context, QWidget* parent)
     m_error->hide();
     layout->addWidget(m_error);
     layout->addWidget(PanelStyle::caption(QStringLiteral("All vocabulary"), this));
-    new FlowLayout(6, 6, m_cloud);
     layout->addWidget(m_cloud);
     layout->addStretch();
     connect(m_draft, &QLineEdit::returnPressed, this, [this] { submit(); });
@@ -150,19 +148,14 @@ void VocabularyPage::submit() {
 }
 
 void VocabularyPage::refresh() {
-    clear(m_cloud);
-    const auto& entries = m_context.vocabulary.entries();
-    m_count->setText(QString::number(entries.size()));
-    for (const VocabularyEntry& entry : entries) {
-        const QString canonical = entry.canonical;
-        m_cloud->layout()->addWidget(new TagChip(
-            canonical,
-            [this, canonical] {
-                m_context.vocabulary.remove(canonical);
-                m_context.vocabulary.persist();
-            },
-            m_cloud));
-    }
+    QStringList words;
+    for (const VocabularyEntry& entry : m_context.vocabulary.entries())
+        words << entry.canonical;
+    m_count->setText(QString::number(words.size()));
+    m_cloud->setItems(words, [this, words](int index) {
+        m_context.vocabulary.remove(words[index]);
+        m_context.vocabulary.persist();
+    });
 }
 
 } // namespace parlanote

@@ -11,6 +11,8 @@ class QVBoxLayout;
 
 namespace parlanote {
 
+class TagCloud;
+
 // The languages page: search, your languages (removable), all the others (addable).
 class LanguagesPage : public QWidget {
     Q_OBJECT
@@ -25,7 +27,8 @@ private:
 
     PanelContext& m_context;
     QLineEdit* m_search;
-    QWidget* m_yours;
+    TagCloud* m_yours;
+    QLabel* m_none;
     QLabel* m_count;
     QWidget* m_all;
 };
@@ -47,7 +50,7 @@ private:
     QLineEdit* m_draft;
     QLabel* m_error;
     QLabel* m_count;
-    QWidget* m_cloud;
+    TagCloud* m_cloud;
 };
 
 } // namespace parlanote

@@ -7,6 +7,7 @@
 #include "core/vocabulary/VocabularyStore.h"
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/components/FieldPill.h"
+#include "ui/panel/components/GhostButton.h"
 #include "ui/panel/components/HubMenu.h"
 #include "ui/panel/components/SegmentedControl.h"
 #include "ui/panel/components/SwapButton.h"
@@ -131,8 +132,8 @@ QWidget* OverviewPage::buildPickers() {
     auto* pairRow = new QHBoxLayout(m_pair);
     pairRow->setContentsMargins(0, 0, 0, 0);
     pairRow->setSpacing(6);
-    m_from = new FieldPill(QStringLiteral("From"), m_pair);
-    m_to = new FieldPill(QStringLiteral("To"), m_pair);
+    m_from = new PairSidePill(QStringLiteral("From"), m_pair);
+    m_to = new PairSidePill(QStringLiteral("To"), m_pair);
     m_swap = new SwapButton(m_pair);
     connect(m_from, &QAbstractButton::clicked, this, [this] { openDropdown(OpenDropdown::languageFrom); });
     connect(m_to, &QAbstractButton::clicked, this, [this] { openDropdown(OpenDropdown::languageTo); });
@@ -184,7 +185,7 @@ QWidget* OverviewPage::buildFooter() {
             m_context.updates->installPendingUpdate();
     });
     row->addWidget(m_relaunch);
-    QPushButton* cog = PanelStyle::button(QStringLiteral("\u2699"), "ghost", footer);
+    auto* cog = new GhostButton(QStringLiteral("\u2699"), footer);
     cog->setAccessibleName(QStringLiteral("Settings"));
     cog->setToolTip(QStringLiteral("Settings"));
     connect(cog, &QPushButton::clicked, this, [this] {

@@ -12,6 +12,7 @@ class QPushButton;
 namespace parlanote {
 
 class FieldPill;
+class PairSidePill;
 class SegmentedControl;
 class SwapButton;
 
@@ -56,8 +57,8 @@ private:
     Callbacks m_callbacks;
     SegmentedControl* m_modes = nullptr;
     FieldPill* m_input = nullptr;
-    FieldPill* m_from = nullptr;
-    FieldPill* m_to = nullptr;
+    PairSidePill* m_from = nullptr;
+    PairSidePill* m_to = nullptr;
     SwapButton* m_swap = nullptr;
     FieldPill* m_tone = nullptr;
     QWidget* m_pair = nullptr;

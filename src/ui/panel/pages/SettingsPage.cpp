@@ -6,6 +6,7 @@
 #include "core/support/Detached.h"
 #include "core/updates/UpdateController.h"
 #include "ui/panel/PanelStyle.h"
+#include "ui/panel/components/GhostButton.h"
 #include "ui/panel/components/HUDPositionThumbnail.h"
 #include "ui/panel/components/KeyCapChip.h"
 #include "ui/panel/components/PasteCuePreview.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace parlanote {
@@ -57,7 +57,7 @@ QWidget* choices(QWidget* parent, const QList<std::pair<QString, T>>& options, T
 SettingsPage::SettingsPage(PanelContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_tabs(new QStackedWidget(this)) {
+    , m_card(new QWidget(this)) {
     PanelStyle::apply(this);
     setFixedWidth(360);
     QVBoxLayout* layout = column(this);
@@ -67,16 +67,43 @@ SettingsPage::SettingsPage(PanelContext& context, QWidget* parent)
         new SegmentedControl({QStringLiteral("Dictation"), QStringLiteral("General"), QStringLiteral("Account")}, this);
     connect(m_tabBar, &SegmentedControl::chosen, this, [this](int index) { selectTab(Tab(index)); });
     layout->addWidget(m_tabBar);
-    m_tabs->addWidget(buildDictationTab());
-    m_tabs->addWidget(buildGeneralTab());
-    m_tabs->addWidget(buildAccountTab());
-    layout->addWidget(m_tabs);
+    // Only the selected tab is shown, so the card is as tall as that tab and no taller.
+    QVBoxLayout* card = column(m_card);
+    m_tabs = {buildDictationTab(), buildGeneralTab(), buildAccountTab()};
+    for (QWidget* page : m_tabs)
+        card->addWidget(page);
+    layout->addWidget(m_card);
+    m_cardHeight.setDuration(cardHeightDuration);
+    m_cardHeight.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_cardHeight, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& height) { m_card->setFixedHeight(height.toInt()); });
+    // Afterwards the card follows its content again (the delete confirmation makes it taller).
+    connect(&m_cardHeight, &QVariantAnimation::finished, this, [this] {
+        m_card->setMinimumHeight(0);
+        m_card->setMaximumHeight(QWIDGETSIZE_MAX);
+    });
     selectTab(Tab::dictation);
 }
 
+// The card takes the height of the selected tab's content, growing or shrinking to it.
 void SettingsPage::selectTab(Tab tab) {
-    m_tabs->setCurrentIndex(int(tab));
+    const int from = m_card->height();
+    m_selected = int(tab);
+    for (int i = 0; i < m_tabs.size(); ++i)
+        m_tabs[i]->setVisible(i == m_selected);
     m_tabBar->setCurrentIndex(int(tab));
+    m_cardHeight.stop();
+    m_card->setMinimumHeight(0);
+    m_card->setMaximumHeight(QWIDGETSIZE_MAX);
+    if (!isVisible() || from == cardHeightTarget())
+        return;
+    m_cardHeight.setStartValue(from);
+    m_cardHeight.setEndValue(cardHeightTarget());
+    m_cardHeight.start();
+}
+
+int SettingsPage::cardHeightTarget() const {
+    return m_tabs[m_selected]->sizeHint().height();
 }
 
 QWidget* SettingsPage::buildDictationTab() {
@@ -191,7 +218,7 @@ QWidget* SettingsPage::buildAccountTab() {
     auto* buttons = new QHBoxLayout();
     m_confirmDelete = new SecondaryButton(QStringLiteral("Delete account"), QStringLiteral("Deleting\u2026"), "danger",
                                           m_confirmation);
-    QPushButton* keep = PanelStyle::button(QStringLiteral("Keep account"), "secondary", m_confirmation);
+    auto* keep = new GhostButton(QStringLiteral("Keep account"), m_confirmation);
     connect(m_confirmDelete, &QPushButton::clicked, this, [this] { confirmDelete(); });
     connect(keep, &QPushButton::clicked, this, [this] { keepAccount(); });
     buttons->addWidget(m_confirmDelete);

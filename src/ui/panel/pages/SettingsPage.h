@@ -2,11 +2,11 @@
 
 #include "ui/panel/PanelContext.h"
 
+#include <QVariantAnimation>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 namespace parlanote {
 
@@ -25,7 +25,12 @@ public:
 
     explicit SettingsPage(PanelContext& context, QWidget* parent = nullptr);
 
+    static constexpr int cardHeightDuration = 200; // ms
+
     void selectTab(Tab tab);
+    // The height the card is moving to: the selected tab's content.
+    int cardHeightTarget() const;
+    QWidget* card() const { return m_card; }
     // The account tab's deletion: confirm, then carry out.
     void requestDelete();
     void confirmDelete();
@@ -42,12 +47,15 @@ private:
     QCoro::Task<void> runDelete();
 
     PanelContext& m_context;
-    QStackedWidget* m_tabs;
+    QWidget* m_card;
+    QList<QWidget*> m_tabs;
+    int m_selected = 0;
     SegmentedControl* m_tabBar = nullptr;
     QWidget* m_confirmation = nullptr;
     SecondaryButton* m_confirmDelete = nullptr;
     QLabel* m_deleteError = nullptr;
     bool m_deleting = false;
+    QVariantAnimation m_cardHeight;
 };
 
 } // namespace parlanote

@@ -1,0 +1,367 @@
+#include "ui/onboarding/OnboardingSteps.h"
+
+#include "core/paste/PermissionsManager.h"
+#include "core/settings/HotkeyDisplayFormatter.h"
+#include "core/settings/SettingsModel.h"
+#include "core/support/Logger.h"
+#include "core/support/NotificationCenter.h"
+#include "core/support/Workspace.h"
+#include "ui/design/Tokens.h"
+#include "ui/onboarding/OnboardingComponents.h"
+#include "ui/panel/PanelStyle.h"
+#include "ui/panel/components/GhostButton.h"
+#include "ui/panel/components/RecordingModeCard.h"
+
+#include <QButtonGroup>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <cmath>
+
+namespace parlanote {
+
+namespace {
+
+int stepIndex(OnboardingStep step) {
+    return int(step);
+}
+
+// The shortcut of the current recording mode: modifier names, and the key unless it is a modifier-only
+// shortcut.
+std::pair<QStringList, std::optional<QString>> shortcutParts(const SettingsModel& settings) {
+    const int keyCode = settings.activeHotkeyKeyCode();
+    const auto parts = HotkeyDisplayFormatter::split(quint32(settings.activeHotkeyModifiers()), quint32(keyCode));
+    return {parts.modifiers, keyCode < 0 ? std::nullopt : std::optional(parts.key)};
+}
+
+QHBoxLayout* keyCapRow(const SettingsModel& settings, QWidget* parent, QList<OBKeyCapView*>* caps = nullptr) {
+    auto* row = new QHBoxLayout();
+    row->setSpacing(6);
+    row->addStretch();
+    const auto [modifiers, key] = shortcutParts(settings);
+    QStringList labels = modifiers;
+    if (key)
+        labels << *key;
+    for (const QString& label : labels) {
+        auto* cap = new OBKeyCapView(label, label == QStringLiteral("Space"), parent);
+        row->addWidget(cap);
+        if (caps)
+            caps->append(cap);
+    }
+    row->addStretch();
+    return row;
+}
+
+// A heading over one line with a tick or a cross.
+QWidget* promiseList(const QString& heading, Symbol symbol, const QString& item, QWidget* parent) {
+    auto* list = new QWidget(parent);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(PanelStyle::caption(heading.toUpper(), list));
+    auto* row = new QHBoxLayout();
+    auto* mark = new QLabel(list);
+    QPixmap picture(16 * 2, 16 * 2);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    paintSymbol(painter, symbol, QRectF(0, 0, 16, 16),
+                symbol == Symbol::checkmark ? Tokens::Palette::green() : Tokens::Palette::rec());
+    painter.end();
+    mark->setPixmap(picture);
+    row->addWidget(mark);
+    auto* text = new QLabel(item, list);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    column->addLayout(row);
+    return list;
+}
+
+// The recording pill in miniature: its eleven bars swell for a moment after a press.
+class HUDDemo : public QWidget {
+public:
+    explicit HUDDemo(QWidget* parent)
+        : QWidget(parent) {
+        setFixedSize(11 * 3 + 10 * 2 + 2 * 10, 16 + 20);
+        m_wave.setDuration(1800);
+        m_wave.setStartValue(0.0);
+        m_wave.setEndValue(1.0);
+        connect(&m_wave, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+    void play() { m_wave.start(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF pill = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+        painter.setPen(QPen(Tokens::HUD::border(), 0.5));
+        painter.setBrush(Tokens::HUD::fill());
+        painter.drawRoundedRect(pill, 16, 16);
+        const double t = m_wave.state() == QAbstractAnimation::Running ? m_wave.currentValue().toDouble() : 0;
+        const double envelope = std::sin(t * M_PI);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        for (int i = 0; i < 11; ++i) {
+            const double wave = 0.5 + 0.5 * std::sin(t * 14 + i * 0.9);
+            const double height = 3 + envelope * wave * 17;
+            const double x = 10 + i * 5;
+            painter.drawRoundedRect(QRectF(x, height / -2 + pill.center().y(), 3, height), 1.5, 1.5);
+        }
+    }
+
+private:
+    QVariantAnimation m_wave;
+};
+
+} // namespace
+
+OnboardStepView::OnboardStepView(OnboardingStep step, QWidget* parent)
+    : QWidget(parent)
+    , m_body(new QVBoxLayout(this)) {
+    setFixedWidth(360);
+    m_body->setContentsMargins(22, 20, 22, 20);
+    m_body->setSpacing(12);
+    auto* dots = new OBStepDots(stepIndex(step), stepCount, this);
+    m_body->addWidget(dots, 0, Qt::AlignHCenter);
+}
+
+QLabel* OnboardStepView::addHeader(std::optional<Symbol> symbol, const QString& title, const QString& text) {
+    if (symbol)
+        m_body->addWidget(new OBPermIcon(*symbol, this), 0, Qt::AlignHCenter);
+    QLabel* heading = PanelStyle::title(title, this);
+    heading->setAlignment(Qt::AlignHCenter);
+    heading->setWordWrap(true);
+    m_body->addWidget(heading);
+    QLabel* label = addText(text);
+    label->setAlignment(Qt::AlignHCenter);
+    return label;
+}
+
+QLabel* OnboardStepView::addText(const QString& text) {
+    QLabel* label = PanelStyle::caption(text, this);
+    label->setWordWrap(true);
+    m_body->addWidget(label);
+    return label;
+}
+
+void OnboardStepView::addStatus(OBStatusRow* status) {
+    m_status = status;
+    m_body->addWidget(status);
+}
+
+void OnboardStepView::addActions(OBActions* actions) {
+    m_actions = actions;
+    m_body->addSpacing(4);
+    m_body->addWidget(actions);
+}
+
+OnboardMicView::OnboardMicView(OnboardingContext& context, std::function<void()> onContinue,
+                               std::function<void()> onSkip, QWidget* parent)
+    : OnboardStepView(OnboardingStep::microphone, parent)
+    , m_context(context)
+    , m_onContinue(std::move(onContinue))
+    , m_soundSettings(new GhostButton(QStringLiteral("Open Sound Settings"), this)) {
+    addHeader(Symbol::mic, QStringLiteral("Parlanote needs your microphone"),
+              QStringLiteral("To turn what you say into text, we need to listen. Audio is processed on-device when "
+                             "possible, or sent encrypted \u2014 never stored."));
+    addStatus(
+        new OBStatusRow(QStringLiteral("Microphone access granted"), QStringLiteral("No microphone available"), this));
+    body()->addWidget(m_soundSettings, 0, Qt::AlignHCenter);
+    connect(m_soundSettings, &QPushButton::clicked, this, [this] {
+        m_context.suppressNextDismiss();
+        m_context.workspace.openSoundSettings();
+    });
+    addActions(new OBActions(
+        {}, [this] { primaryPressed(); }, QStringLiteral("Skip for now"), std::move(onSkip), this));
+    connect(&m_context.permissions, &PermissionsManager::microphoneStatusChanged, this, [this] { refresh(); });
+    // Back from the sound settings: look again.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && !m_context.permissions.microphoneGranted())
+            m_context.permissions.checkMicrophone();
+    });
+    refresh();
+}
+
+void OnboardMicView::refresh() {
+    const bool granted = m_context.permissions.microphoneGranted();
+    statusRow()->setGranted(granted);
+    actions()->setPrimaryLabel(granted ? QStringLiteral("Continue") : QStringLiteral("Grant microphone access"));
+    m_soundSettings->setVisible(!granted && m_context.workspace.hasSoundSettings());
+}
+
+void OnboardMicView::primaryPressed() {
+    if (!m_context.permissions.microphoneGranted()) {
+        m_context.permissions.requestMicrophone();
+        if (!m_context.permissions.microphoneGranted())
+            return; // refused: the screen stays, with the way to the sound settings
+    }
+    m_onContinue();
+}
+
+OnboardA11yView::OnboardA11yView(OnboardingContext& context, std::function<void()> onContinue,
+                                 std::function<void()> onBack, QWidget* parent)
+    : OnboardStepView(OnboardingStep::accessibility, parent)
+    , m_context(context)
+    , m_onContinue(std::move(onContinue))
+    , m_without(new GhostButton(QStringLiteral("Continue without it \u2192"), this)) {
+    m_text = addHeader(Symbol::shield, QStringLiteral("One more permission: Accessibility"), {});
+    body()->addWidget(promiseList(QStringLiteral("What we use it for"), Symbol::checkmark,
+                                  QStringLiteral("Insert dictated text at your cursor"), this));
+    body()->addWidget(promiseList(QStringLiteral("What we never do"), Symbol::xmark,
+                                  QStringLiteral("Read your screen, key-log, or transmit other apps' content"), this));
+    addStatus(new OBStatusRow(QStringLiteral("Accessibility access granted"),
+                              QStringLiteral("Off \u2014 text arrives through the clipboard"), this));
+    body()->addWidget(m_without, 0, Qt::AlignHCenter);
+    connect(m_without, &QPushButton::clicked, this, [this] { m_onContinue(); });
+    addActions(new OBActions(
+        {}, [this] { primaryPressed(); }, QStringLiteral("Back"), std::move(onBack), this));
+    connect(&m_context.permissions, &PermissionsManager::directInsertionAvailableChanged, this, [this] { refresh(); });
+    connect(&m_context.permissions, &PermissionsManager::accessibilityGrantedChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+void OnboardA11yView::refresh() {
+    const PermissionsManager& permissions = m_context.permissions;
+    m_text->setText(permissions.accessibilityGranted()
+                        ? QStringLiteral("Parlanote types into your app's text field. With the desktop's "
+                                         "accessibility support on, it inserts the text directly and checks it "
+                                         "landed \u2014 screen readers use the same support.")
+                        : QStringLiteral("This display takes no typed text from other apps (its XTest extension "
+                                         "is missing), so your dictations can only wait on the clipboard."));
+    const bool direct = permissions.directInsertionAvailable();
+    statusRow()->setGranted(direct);
+    actions()->setPrimaryLabel(direct ? QStringLiteral("Continue \u2192") : QStringLiteral("Turn on accessibility"));
+    m_without->setVisible(!direct);
+}
+
+void OnboardA11yView::primaryPressed() {
+    if (!m_context.permissions.directInsertionAvailable() && !m_context.permissions.enableDirectInsertion())
+        return; // the bus did not come up: the clipboard path still works, "Continue without it" says so
+    m_onContinue();
+}
+
+OnboardHotkeyView::OnboardHotkeyView(OnboardingContext& context, std::function<void()> onContinue,
+                                     std::function<void()> onSkip, QWidget* parent)
+    : OnboardStepView(OnboardingStep::hotkey, parent)
+    , m_context(context)
+    , m_demo(new HUDDemo(this)) {
+    const auto [modifiers, key] = shortcutParts(context.settings);
+    addHeader(Symbol::sparkles, QStringLiteral("Try it now"), hint(modifiers, key));
+    body()->addLayout(keyCapRow(context.settings, this, &m_caps));
+    body()->addWidget(m_demo, 0, Qt::AlignHCenter);
+    addText(QStringLiteral("You can change this shortcut anytime from the tray icon."))->setAlignment(Qt::AlignHCenter);
+    addActions(new OBActions(QStringLiteral("I'll try it"), std::move(onContinue), QStringLiteral("Skip"),
+                             std::move(onSkip), this));
+    m_pressSubscription =
+        NotificationCenter::shared().addObserver(NotificationCenter::hotkeyPressed, [this] { pressed(); });
+}
+
+OnboardHotkeyView::~OnboardHotkeyView() {
+    suspend(false);
+}
+
+QString OnboardHotkeyView::hint(const QStringList& modifiers, const std::optional<QString>& key) {
+    const QString ending = QStringLiteral(" anywhere on your computer. Speak. Release. Done.");
+    if (!key)
+        return QStringLiteral("Hold ") + modifiers.join(QStringLiteral(" + ")) + ending;
+    if (modifiers.isEmpty())
+        return QStringLiteral("Press ") + *key + ending;
+    return QStringLiteral("Hold ") + modifiers.join(u'+') + QStringLiteral(" + ") + *key + ending;
+}
+
+void OnboardHotkeyView::showEvent(QShowEvent* event) {
+    suspend(true);
+    QWidget::showEvent(event);
+}
+
+void OnboardHotkeyView::hideEvent(QHideEvent* event) {
+    suspend(false);
+    QWidget::hideEvent(event);
+}
+
+void OnboardHotkeyView::suspend(bool suspended) {
+    if (std::exchange(m_suspended, suspended) != suspended)
+        m_context.setHotkeySuspended(suspended);
+}
+
+void OnboardHotkeyView::pressed() {
+    if (!m_pressed)
+        Logger(LogCategory::App).info(QStringLiteral("onboarding_shortcut_tried"));
+    m_pressed = true;
+    for (OBKeyCapView* cap : m_caps)
+        cap->setDown(true);
+    static_cast<HUDDemo*>(m_demo)->play();
+    actions()->setPrimaryLabel(QStringLiteral("Got it \u2192"));
+}
+
+OnboardRecordingModeView::OnboardRecordingModeView(OnboardingContext& context, std::function<void()> onContinue,
+                                                   std::function<void()> onBack, QWidget* parent)
+    : OnboardStepView(OnboardingStep::recordingMode, parent) {
+    addHeader(Symbol::waveform, QStringLiteral("How do you want to record?"),
+              QStringLiteral("Pick the style that feels natural. You can change it anytime from the tray icon."));
+    auto* group = new QButtonGroup(this);
+    SettingsModel& settings = context.settings;
+    for (auto* card :
+         {new RecordingModeCard(RecordingMode::hold, QStringLiteral("Hold to talk"),
+                                QStringLiteral("Hold the key while you speak. Release to insert."), this),
+          new RecordingModeCard(RecordingMode::toggle, QStringLiteral("Tap to toggle"),
+                                QStringLiteral("Press once to start \u00b7 press again to stop."), this)}) {
+        card->setChecked(card->mode() == settings.recordingMode());
+        connect(card, &QAbstractButton::clicked, &settings,
+                [&settings, mode = card->mode()] { settings.setRecordingMode(mode); });
+        group->addButton(card);
+        body()->addWidget(card);
+    }
+    addActions(new OBActions(QStringLiteral("Continue"), std::move(onContinue), QStringLiteral("Back"),
+                             std::move(onBack), this));
+}
+
+OnboardDoneView::OnboardDoneView(OnboardingContext& context, std::function<void()> onComplete, QWidget* parent)
+    : OnboardStepView(OnboardingStep::done, parent) {
+    addHeader(std::nullopt, title(context.firstNameProvider()),
+              QStringLiteral("Look for the mic icon in your tray \u2014 it's yours now."));
+    addText(QStringLiteral("Parlanote lives in your tray. Click the icon anytime, or just hold the shortcut to "
+                           "dictate."))
+        ->setAlignment(Qt::AlignHCenter);
+    const PermissionsManager& permissions = context.permissions;
+    const QString insertion = permissions.directInsertionAvailable() ? QStringLiteral("direct")
+                              : permissions.accessibilityGranted()   ? QStringLiteral("through the clipboard")
+                                                                     : QStringLiteral("not available");
+    const QList<std::tuple<Symbol, QString, QString>> rows{
+        {Symbol::mic, QStringLiteral("Microphone"),
+         permissions.microphoneGranted() ? QStringLiteral("connected") : QStringLiteral("not connected")},
+        {Symbol::shield, QStringLiteral("Text insertion"), insertion},
+    };
+    for (const auto& [symbol, label, value] : rows) {
+        auto* row = new QHBoxLayout();
+        auto* icon = new QLabel(this);
+        QPixmap picture(32, 32);
+        picture.setDevicePixelRatio(2);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paintSymbol(painter, symbol, QRectF(0, 0, 16, 16), Tokens::Palette::violet());
+        painter.end();
+        icon->setPixmap(picture);
+        row->addWidget(icon);
+        row->addWidget(new QLabel(label, this), 1);
+        row->addWidget(PanelStyle::caption(value, this));
+        body()->addLayout(row);
+    }
+    auto* shortcut = new QHBoxLayout();
+    shortcut->addWidget(new QLabel(QStringLiteral("Shortcut"), this), 1);
+    shortcut->addLayout(keyCapRow(context.settings, this));
+    body()->addLayout(shortcut);
+    addActions(new OBActions(QStringLiteral("Start dictating \u2192"), std::move(onComplete), {}, {}, this));
+}
+
+QString OnboardDoneView::title(const std::optional<QString>& firstName) {
+    if (firstName && !firstName->trimmed().isEmpty())
+        return QStringLiteral("You're all set, ") + firstName->trimmed() + QStringLiteral(".");
+    return QStringLiteral("You're all set.");
+}
+
+} // namespace parlanote

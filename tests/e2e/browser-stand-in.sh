@@ -1,0 +1,13 @@
+#!/bin/sh
+# A browser for the first-run test: notes the URL it was given, fetches the sign-in page from the local
+# cloud, submits its form with the address the URL carried, and hands the callback to the desktop.
+# Usage: browser-stand-in.sh PORT FOLDER URL
+port="$1"
+folder="$2"
+url="$3"
+echo "$url" > "$folder/browser-opened.txt"
+query="${url#*\?}"
+email=$(printf '%s' "$query" | tr '&' '\n' | sed -n 's/^email=//p')
+curl -s "http://127.0.0.1:$port/signin?$query" > "$folder/browser-page.html"
+callback=$(curl -s -o /dev/null -w '%{redirect_url}' --data "email=$email" "http://127.0.0.1:$port/signin")
+exec xdg-open "$callback"
