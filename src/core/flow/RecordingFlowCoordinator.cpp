@@ -2,6 +2,7 @@
 
 #include "core/audio/AudioRecording.h"
 #include "core/cloud/CloudError.h"
+#include "core/history/DictationJournal.h"
 #include "core/hud/HUDControlling.h"
 #include "core/menubar/MenuBarControlling.h"
 #include "core/paste/PasteError.h"
@@ -166,7 +167,8 @@ QCoro::Task<void> RecordingFlowCoordinator::finishDictation(CancelToken token) {
     }
     if (m_collaborators.audioRecorder.peakRMS() > silencePeakThreshold) {
         const QString requestKey = newRequestKey();
-        co_await runDictation(*audioPath, requestKey, token);
+        const DictationInput input{*audioPath, std::nullopt, std::nullopt};
+        co_await runDictation(input, requestKey, token);
         co_return;
     }
     cleanupTemporaryAudioFile(*audioPath);
@@ -174,42 +176,74 @@ QCoro::Task<void> RecordingFlowCoordinator::finishDictation(CancelToken token) {
     m_log.info(QStringLiteral("flow_skipped_silence"));
 }
 
-QCoro::Task<void> RecordingFlowCoordinator::runDictation(QString audioPath, QString requestKey, CancelToken token) {
+bool RecordingFlowCoordinator::retry(const RetryInput& input) {
+    if (m_phase != Phase::idle || (input.audioPath.isEmpty() && !input.transcript))
+        return false;
+    m_log.info(QStringLiteral("flow_retry_started upload=%1").arg(input.transcript ? "no" : "yes"));
+    setPhase(Phase::processing);
+    setMenuBarState(MenuBarFlowState::processing());
+    DictationInput dictation{input.audioPath, input.transcript, input.id};
+    m_dictationTask.start([this, dictation](CancelToken token) {
+        return runDictation(dictation, newRequestKey(), token);
+    });
+    return true;
+}
+
+// The transcript, or nothing when the dictation ended here (cancelled, failed, or the coordinator gone).
+QCoro::Task<std::optional<QString>> RecordingFlowCoordinator::transcribeRecording(DictationInput input,
+                                                                                  QString requestKey,
+                                                                                  CancelToken token) {
     QPointer<RecordingFlowCoordinator> self(this);
     QString transcript;
     std::exception_ptr transcribeError;
     bool cancelled = false;
     try {
-        transcript = co_await m_collaborators.transcribe(audioPath, requestKey, token);
+        transcript = co_await m_collaborators.transcribe(input.audioPath, requestKey, token);
     } catch (const CancellationError&) {
         cancelled = true;
     } catch (...) {
         transcribeError = std::current_exception();
     }
-    // The upload is over, however it ended: the recording is no longer needed.
-    if (!self) {
-        cleanupTemporaryAudioFile(audioPath);
-        co_return;
-    }
+    // A fresh recording is not needed once the upload is over, unless it failed and is kept for a retry; a
+    // retried one stays with the journal until the retry lands.
+    const bool kept = input.retryOf || (transcribeError && self && m_collaborators.journal);
+    if (!kept)
+        cleanupTemporaryAudioFile(input.audioPath);
+    if (!self)
+        co_return std::nullopt;
     hideReconnecting();
-    cleanupTemporaryAudioFile(audioPath);
     if (cancelled) {
         finishIdle();
-        co_return;
+        co_return std::nullopt;
     }
     if (transcribeError) {
+        keepFailure(input, std::nullopt, QStringLiteral("transcribe"));
         fail(QStringLiteral("transcribe"), transcribeError);
-        co_return;
+        co_return std::nullopt;
+    }
+    co_return transcript;
+}
+
+QCoro::Task<void> RecordingFlowCoordinator::runDictation(DictationInput input, QString requestKey,
+                                                         CancelToken token) {
+    QPointer<RecordingFlowCoordinator> self(this);
+    std::optional<QString> transcript = input.transcript;
+    if (!transcript) {
+        transcript = co_await transcribeRecording(input, requestKey, token);
+        if (!transcript || !self)
+            co_return;
     }
 
     const ProcessingChoice choice = processingChoice(m_collaborators.outputModeProvider());
     QString text;
     try {
-        text = co_await m_collaborators.process(transcript, choice.mode, choice.sourceLanguage, choice.targetLanguage,
-                                                token);
+        text = co_await m_collaborators.process(*transcript, choice.mode, choice.sourceLanguage,
+                                                choice.targetLanguage, token);
     } catch (...) {
-        if (self)
+        if (self) {
+            keepFailure(input, transcript, QStringLiteral("process"));
             fail(QStringLiteral("process"), std::current_exception());
+        }
         co_return;
     }
     if (!self)
@@ -219,13 +253,20 @@ QCoro::Task<void> RecordingFlowCoordinator::runDictation(QString audioPath, QStr
     try {
         result = co_await m_collaborators.pasteController.paste(text);
     } catch (...) {
-        if (self)
-            fail(QStringLiteral("paste"), std::current_exception());
+        if (!self)
+            co_return;
+        const std::optional<PasteError> pasteError = pasteErrorOf(std::current_exception());
+        if (pasteError && pasteError->textOnClipboard())
+            journalLanded(text, false, input.retryOf);
+        else
+            keepFailure(input, transcript, QStringLiteral("paste"));
+        fail(QStringLiteral("paste"), std::current_exception());
         co_return;
     }
     if (!self)
         co_return;
 
+    journalLanded(text, result == PasteResult::directInsert, input.retryOf);
     if (result != PasteResult::directInsert) {
         m_log.info(QStringLiteral("flow_paste_unconfirmed result=%1").arg(rawValue(result)));
         if (m_collaborators.hud)
@@ -235,6 +276,22 @@ QCoro::Task<void> RecordingFlowCoordinator::runDictation(QString audioPath, QStr
     }
     finishIdle();
     NotificationCenter::shared().post(NotificationCenter::usageDidChange);
+}
+
+void RecordingFlowCoordinator::keepFailure(const DictationInput& input, const std::optional<QString>& transcript,
+                                           const QString& operation) {
+    if (!m_collaborators.journal)
+        return;
+    m_collaborators.journal->failed(transcript ? QString() : input.audioPath, transcript, operation, input.retryOf);
+    m_log.info(QStringLiteral("flow_kept_for_retry step=%1 recording=%2")
+                   .arg(operation, transcript ? QStringLiteral("no") : QStringLiteral("yes")));
+}
+
+void RecordingFlowCoordinator::journalLanded(const QString& text, bool inserted,
+                                             const std::optional<QString>& retryOf) {
+    if (m_collaborators.journal)
+        m_collaborators.journal->landed(
+            text, inserted ? DictationJournal::Landing::inserted : DictationJournal::Landing::clipboard, retryOf);
 }
 
 void RecordingFlowCoordinator::cancelRecording() {

@@ -16,6 +16,7 @@
 namespace parlanote {
 
 class AudioRecording;
+class DictationJournal;
 class HUDControlling;
 class MenuBarControlling;
 class MenuBarFlowState;
@@ -66,6 +67,16 @@ public:
         HUDControlling* hud = nullptr;
         std::function<void()> forcePing;
         Clock& clock;
+        // Told where each dictation ended; takes over the recordings of failures. Without one, every
+        // recording is deleted however the dictation ends.
+        DictationJournal* journal = nullptr;
+    };
+
+    // A failed dictation to try again: its kept recording, or the transcript when only later steps failed.
+    struct RetryInput {
+        QString id;
+        QString audioPath;
+        std::optional<QString> transcript;
     };
 
     static constexpr float silencePeakThreshold = 0.01f;
@@ -78,6 +89,9 @@ public:
     void handleReleaseRequest();
     // Abandons the recording in progress without sending it (Escape while recording).
     void cancelRecording();
+    // Runs a failed dictation again with the settings of now, inserting at the current cursor; false when a
+    // dictation is under way.
+    bool retry(const RetryInput& input);
     // Called each time the upload is about to be retried: the notice appears 0.8 s after the first call
     // of a dictation, unless the transcription ended first.
     void showReconnecting();
@@ -106,7 +120,16 @@ private:
     void stopRecordingAndProcess();
     void handleCaptureInterrupted();
     QCoro::Task<void> finishDictation(CancelToken token);
-    QCoro::Task<void> runDictation(QString audioPath, QString requestKey, CancelToken token);
+    struct DictationInput {
+        QString audioPath;
+        std::optional<QString> transcript;
+        std::optional<QString> retryOf;
+    };
+    QCoro::Task<void> runDictation(DictationInput input, QString requestKey, CancelToken token);
+    QCoro::Task<std::optional<QString>> transcribeRecording(DictationInput input, QString requestKey,
+                                                            CancelToken token);
+    void keepFailure(const DictationInput& input, const std::optional<QString>& transcript, const QString& operation);
+    void journalLanded(const QString& text, bool inserted, const std::optional<QString>& retryOf);
     QCoro::Task<void> finishCancelledRecording();
     void fail(const QString& operation, std::exception_ptr error);
     void reportUndeliveredText(const PasteError& error);

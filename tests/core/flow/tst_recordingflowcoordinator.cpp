@@ -1,5 +1,6 @@
 #include "core/cloud/CloudError.h"
 #include "core/flow/RecordingFlowCoordinator.h"
+#include "core/history/DictationHistory.h"
 #include "core/support/CancellationError.h"
 #include "core/support/NotificationCenter.h"
 #include "support/CapturingLogSink.h"
@@ -8,6 +9,8 @@
 #include "support/ManualClock.h"
 
 #include <QRegularExpression>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace parlanote;
@@ -110,6 +113,7 @@ struct Flow {
     int usageNotifications = 0;
     Subscription usageObserver =
         NotificationCenter::shared().addObserver(NotificationCenter::usageDidChange, [this] { ++usageNotifications; });
+    DictationJournal* journal = nullptr;
     std::unique_ptr<RecordingFlowCoordinator> coordinator =
         std::make_unique<RecordingFlowCoordinator>(RecordingFlowCoordinator::Collaborators{
             .audioRecorder = recorder,
@@ -131,9 +135,11 @@ struct Flow {
             .recordingModeProvider = [this] { return mode; },
             .hud = &hud,
             .forcePing = [this] { events << "forcePing"; },
-            .clock = clock});
+            .clock = clock,
+            .journal = journal});
 
-    Flow() {
+    explicit Flow(DictationJournal* journal = nullptr)
+        : journal(journal) {
         coordinator->onPhaseChange = [this](Phase phase) { phases << describe(phase); };
         coordinator->onSessionSignedOut = [this] { events << "signedOut"; };
         coordinator->onAccessibilityNeeded = [this] { events << "accessibilityNeeded"; };
@@ -380,6 +386,101 @@ private slots:
         QCOMPARE(flow.events, events);
         QCOMPARE(flow.usageNotifications, 0);
         QVERIFY(!flow.recorder.anyFileLeft());
+    }
+
+    // What a failure after recording leaves for a retry: the recording while there is no transcript, else
+    // the transcript alone; a text that reached the clipboard counts as landed.
+    void failuresAreKeptForRetry_data() {
+        QTest::addColumn<QString>("failAt");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<bool>("recordingKept");
+        QTest::addColumn<std::optional<QString>>("transcript");
+        QTest::newRow("upload 503") << "transcribe" << "failed" << true << std::optional<QString>();
+        QTest::newRow("signed out") << "signedOut" << "failed" << true << std::optional<QString>();
+        QTest::newRow("processing 503") << "process" << "failed" << false << std::optional<QString>("hello");
+        QTest::newRow("clipboard refused") << "paste" << "failed" << false << std::optional<QString>("hello");
+        QTest::newRow("text on the clipboard") << "chord" << "clipboard" << false << std::optional<QString>();
+    }
+
+    void failuresAreKeptForRetry() {
+        QFETCH(QString, failAt);
+        QFETCH(QString, outcome);
+        QFETCH(bool, recordingKept);
+        QFETCH(std::optional<QString>, transcript);
+        ManualClock clock;
+        QTemporaryDir folder;
+        DictationHistory history(folder.path(), folder.filePath("history.json"), clock, [] { return false; });
+        Flow flow(&history);
+        if (failAt == "transcribe" || failAt == "signedOut")
+            flow.transcribe = [&](CancelToken) {
+                return transcribeFailing(errorFor(failAt == "signedOut" ? "authError" : "server503"));
+            };
+        else if (failAt == "process")
+            flow.processError = errorFor("server503");
+        else
+            flow.paster.error = PasteError::clipboardWriteFailed(failAt == "chord");
+        flow.dictate();
+
+        QCOMPARE(history.entries().size(), 1);
+        const DictationEntry entry = history.entries().first();
+        QCOMPARE(entry.outcome == DictationEntry::Outcome::failed ? "failed" : "clipboard", outcome);
+        QCOMPARE(!entry.recording.isEmpty(), recordingKept);
+        QCOMPARE(entry.recording.isEmpty() || QFile::exists(entry.recording), true);
+        QCOMPARE(entry.transcript, transcript);
+        QVERIFY(!flow.recorder.anyFileLeft()); // the kept recording moved to the history's folder
+    }
+
+    void retryLandsAndDeletesTheRecording() {
+        ManualClock clock;
+        QTemporaryDir folder;
+        DictationHistory history(folder.path(), folder.filePath("history.json"), clock, [] { return false; });
+        Flow flow(&history);
+        flow.transcribe = [&](CancelToken) { return transcribeFailing(errorFor("server503")); };
+        flow.dictate();
+        const DictationEntry failed = history.entries().first();
+        QVERIFY(QFile::exists(failed.recording));
+
+        flow.transcribe = [&](CancelToken token) { return transcribeAfter(flow.clock, 0s, "hello again", token); };
+        flow.output.mode = OutputMode::cleanup; // the settings of the time of the retry
+        QVERIFY(flow.coordinator->retry({failed.id, failed.recording, failed.transcript}));
+        QCOMPARE(flow.transcribeCalls.last().first, failed.recording);
+        QCOMPARE(flow.processCalls.last().mode, ProcessingRequest::Mode::clean);
+        QCOMPARE(flow.paster.texts.last(), QStringLiteral("Processed: hello again"));
+        QCOMPARE(history.entries().size(), 1);
+        QCOMPARE(history.entries().first().outcome, DictationEntry::Outcome::inserted);
+        QCOMPARE(history.entries().first().text, QStringLiteral("Processed: hello again"));
+        QVERIFY(!QFile::exists(failed.recording));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{});
+    }
+
+    // Only processing failed: the retry does not upload the audio again.
+    void retryAfterProcessingUsesTheTranscript() {
+        ManualClock clock;
+        QTemporaryDir folder;
+        DictationHistory history(folder.path(), folder.filePath("history.json"), clock, [] { return false; });
+        Flow flow(&history);
+        flow.processError = errorFor("server503");
+        flow.dictate();
+        const DictationEntry failed = history.entries().first();
+        flow.processError = nullptr;
+        QVERIFY(flow.coordinator->retry({failed.id, failed.recording, failed.transcript}));
+        QCOMPARE(flow.transcribeCalls.size(), 1);
+        QCOMPARE(flow.paster.texts.last(), QStringLiteral("Processed: hello"));
+        QVERIFY(!history.lastFailure());
+    }
+
+    void escapeAndSilenceKeepNothing() {
+        ManualClock clock;
+        QTemporaryDir folder;
+        DictationHistory history(folder.path(), folder.filePath("history.json"), clock, [] { return true; });
+        Flow flow(&history);
+        flow.coordinator->handleToggleRequest();
+        flow.coordinator->cancelRecording();
+        flow.recorder.peak = 0.001f;
+        flow.dictate();
+        QVERIFY(history.entries().isEmpty());
+        QVERIFY(!flow.recorder.anyFileLeft());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{});
     }
 
     void captureInterruptedMidRecordingGoesOnWithWhatWasRecorded() {
