@@ -9,6 +9,7 @@
 #include "core/cloud/CloudProcessingService.h"
 #include "core/cloud/CloudTranscriptionService.h"
 #include "core/flow/DictationRequests.h"
+#include "core/history/DictationHistory.h"
 #include "core/hotkey/HotkeyManager.h"
 #include "core/loginitem/LoginItemController.h"
 #include "core/paste/PasteController.h"
@@ -50,7 +51,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
 namespace parlanote {
@@ -140,6 +143,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     VocabularyStore::createShared(*m_defaults);
     VocabularyStore::shared().bootstrap(m_vocabularyClient.get());
     buildMenuBar();
+    buildHistory();
     buildCompanionPanel();
     const QUrl baseURL = SettingsModel::shared().effectiveAPIBaseURL();
     m_transcription = std::make_unique<CloudTranscriptionService>(baseURL, *m_authService, *m_transport, *m_clock);
@@ -208,7 +212,8 @@ void AppDelegate::buildDictationPipeline() {
                 if (menuBar)
                     menuBar->pingNow();
             },
-        .clock = *m_clock});
+        .clock = *m_clock,
+        .journal = m_history.get()});
     connectCoordinatorCallbacks();
     QPointer<RecordingFlowCoordinator> coordinator(m_coordinator.get());
     m_transcription->onRetry = [coordinator] {
@@ -301,6 +306,44 @@ void AppDelegate::updateEscMonitor(bool isRecording) {
     } else if (!isRecording && m_escMonitor) {
         m_keyMonitor->remove(*std::exchange(m_escMonitor, std::nullopt));
     }
+}
+
+// Failed dictations are kept for a retry; the tray offers the last one.
+void AppDelegate::buildHistory() {
+    m_history = std::make_unique<DictationHistory>(
+        m_paths->recordingsDirectory(), m_paths->applicationDataDirectory() + QStringLiteral("/history.json"), *m_clock,
+        [] { return SettingsModel::shared().keepHistory(); });
+    m_history->load();
+    DictationHistory* history = m_history.get();
+    connect(&SettingsModel::shared(), &SettingsModel::keepHistoryChanged, history,
+            [history] { history->keepHistoryChanged(); });
+    const auto offerRetry = [history, menuBar = QPointer<MenuBarController>(m_menuBar.get())] {
+        if (menuBar)
+            menuBar->setRetryAvailable(history->lastFailure().has_value());
+    };
+    connect(history, &DictationHistory::changed, this, offerRetry);
+    offerRetry();
+    m_menuBar->onRetryLast = [self = QPointer(this)] {
+        if (self)
+            self->retryLastDictation();
+    };
+}
+
+QString AppDelegate::retryLastDictation() {
+    const auto failure = m_history ? m_history->lastFailure() : std::nullopt;
+    if (!failure)
+        return QStringLiteral("Nothing to retry: the last dictation did not fail.");
+    if (!retryDictation(failure->id))
+        return QStringLiteral("Not now: a dictation is under way.");
+    return QStringLiteral("Retrying the dictation of %1.")
+        .arg(QLocale().toString(failure->time.toLocalTime().time(), QLocale::ShortFormat));
+}
+
+bool AppDelegate::retryDictation(const QString& id) {
+    const auto entry = m_history ? m_history->entry(id) : std::nullopt;
+    if (!m_coordinator || !entry || !entry->isRetryable())
+        return false;
+    return m_coordinator->retry({entry->id, entry->recording, entry->transcript});
 }
 
 bool AppDelegate::handleControlCommand(const QString& command) {
@@ -404,7 +447,21 @@ void AppDelegate::buildCompanionPanel() {
                          },
                      .bundle = m_bundle.get(),
                      .workspace = m_workspace.get(),
-                     .permissions = m_permissions.get()});
+                     .permissions = m_permissions.get(),
+                     .history = m_history.get(),
+                     .retryDictation =
+                         [self](const QString& id) {
+                             if (!self || !self->m_coordinator ||
+                                 self->m_coordinator->phase() != RecordingFlowCoordinator::Phase::idle)
+                                 return false;
+                             // The text goes where the user was typing: the panel gives the focus back first.
+                             self->m_panel->close();
+                             QTimer::singleShot(400, self, [self, id] {
+                                 if (self)
+                                     self->retryDictation(id);
+                             });
+                             return true;
+                         }});
     bindLoginItem(*m_panelContext, *m_loginItem);
     m_panelRouter = std::make_unique<CompanionPanelStateRouter>(
         *m_permissions, *m_authService, true, [] { return SettingsModel::shared().onboardingCompleted(); });

@@ -16,6 +16,7 @@ class AuthService;
 class CloudProcessingService;
 class CloudTranscriptionService;
 class CompiledBundleInfo;
+class DictationHistory;
 class DesktopWorkspace;
 class FfmpegAudioFactory;
 class HotkeyManager;
@@ -71,6 +72,10 @@ public:
     // as it was when the server refuses.
     QCoro::Task<void> handleDeleteAccount();
 
+    // Tries a failed dictation again; says in one line what it did.
+    QString retryLastDictation();
+    bool retryDictation(const QString& id);
+
     RecordingFlowCoordinator* coordinator() const { return m_coordinator.get(); }
 
 private:
@@ -84,6 +89,7 @@ private:
     void connectCoordinatorCallbacks();
     void updateEscMonitor(bool isRecording);
     void deleteLeftoverRecordings();
+    void buildHistory();
 
     std::unique_ptr<SystemClock> m_clock;
     std::unique_ptr<SettingsUserDefaults> m_defaults;
@@ -118,6 +124,7 @@ private:
     std::unique_ptr<RecordingHUDController> m_hud;
     std::unique_ptr<InfoIslandController> m_infoIsland;
     std::unique_ptr<DictationOverlays> m_overlays;
+    std::unique_ptr<DictationHistory> m_history;
     std::unique_ptr<RecordingFlowCoordinator> m_coordinator;
     std::optional<int> m_escMonitor;
     bool m_terminated = false;

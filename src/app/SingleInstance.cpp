@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <optional>
 
 namespace parlanote {
 
@@ -19,7 +20,7 @@ SingleInstance::SingleInstance(QString socketPath, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::forward(const QString& socketPath, const QStringList& arguments) {
+bool SingleInstance::forward(const QString& socketPath, const QStringList& arguments, QString* reply) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(connectTimeoutMs))
@@ -27,8 +28,20 @@ bool SingleInstance::forward(const QString& socketPath, const QStringList& argum
     socket.write(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n');
     if (!socket.waitForBytesWritten(connectTimeoutMs))
         return false;
-    // The running instance answers once it took the message.
-    return socket.waitForReadyRead(connectTimeoutMs * 5) && socket.readLine().trimmed() == "ok";
+    // The running instance answers "ok" once it took the message, then a line (maybe empty) about what it
+    // did with it.
+    const auto readLine = [&socket]() -> std::optional<QString> {
+        while (!socket.canReadLine())
+            if (!socket.waitForReadyRead(connectTimeoutMs * 5))
+                return std::nullopt;
+        return QString::fromUtf8(socket.readLine()).trimmed();
+    };
+    if (readLine() != QStringLiteral("ok"))
+        return false;
+    const auto answer = readLine();
+    if (reply)
+        *reply = answer.value_or(QString());
+    return true;
 }
 
 bool SingleInstance::claimOrForward(const QStringList& arguments) {
@@ -66,13 +79,16 @@ void SingleInstance::readFrom(QLocalSocket* socket) {
         return;
     const QJsonDocument message = QJsonDocument::fromJson(socket->readLine());
     socket->write("ok\n");
+    QString reply;
+    if (message.isArray() && onArguments) {
+        QStringList arguments;
+        for (const QJsonValue& value : message.array())
+            arguments.append(value.toString());
+        reply = onArguments(arguments);
+    }
+    reply.replace(u'\n', u' ');
+    socket->write(reply.toUtf8() + '\n');
     socket->flush();
-    if (!message.isArray() || !onArguments)
-        return;
-    QStringList arguments;
-    for (const QJsonValue& value : message.array())
-        arguments.append(value.toString());
-    onArguments(arguments);
 }
 
 } // namespace parlanote

@@ -22,10 +22,12 @@ public:
     // running one. Handles a socket left by a killed instance and two launches at the same instant.
     bool claimOrForward(const QStringList& arguments);
 
-    // Called with the arguments another launch handed over.
-    std::function<void(const QStringList&)> onArguments;
+    // Called with the arguments another launch handed over; returns a line for that launch to print
+    // (empty for none).
+    std::function<QString(const QStringList&)> onArguments;
 
-    static bool forward(const QString& socketPath, const QStringList& arguments);
+    // Hands the arguments to the running instance; reply gets the line it answered with.
+    static bool forward(const QString& socketPath, const QStringList& arguments, QString* reply = nullptr);
 
 private:
     void readFrom(QLocalSocket* socket);

@@ -32,15 +32,17 @@ Options parseOptions(int argc, char* argv[]) {
     const QCommandLineOption cancel(QStringLiteral("cancel"),
                                     QStringLiteral("Abandon the recording in progress, as Escape does."));
     const QCommandLineOption signOut(QStringLiteral("sign-out"), QStringLiteral("Sign out of Parlanote."));
+    const QCommandLineOption retry(QStringLiteral("retry"),
+                                   QStringLiteral("Try the last failed dictation again, at the current cursor."));
     const QCommandLineOption deleteAccount(
         QStringLiteral("delete-account"),
         QStringLiteral("Delete your Parlanote account and everything stored with it, then sign out."));
-    parser.addOptions({toggle, release, cancel, signOut, deleteAccount});
+    parser.addOptions({toggle, release, cancel, retry, signOut, deleteAccount});
     parser.addPositionalArgument(QStringLiteral("url"),
                                  QStringLiteral("Sign-in callback URLs (parlanote-auth://...)."));
     parser.process(core);
     Options options;
-    for (const auto* option : {&toggle, &release, &cancel, &signOut, &deleteAccount}) {
+    for (const auto* option : {&toggle, &release, &cancel, &retry, &signOut, &deleteAccount}) {
         if (parser.isSet(*option))
             options.forwarded << QStringLiteral("--") + option->names().first();
     }
@@ -55,16 +57,21 @@ void onStopSignal(int) {
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-void dispatch(AppDelegate& delegate, const QStringList& arguments) {
+// Returns what the caller should print (the retry says what it did).
+QString dispatch(AppDelegate& delegate, const QStringList& arguments) {
     QStringList urls;
+    QString reply;
     for (const QString& argument : arguments) {
-        if (argument.startsWith(QStringLiteral("--")))
+        if (argument == u"--retry")
+            reply = delegate.retryLastDictation();
+        else if (argument.startsWith(QStringLiteral("--")))
             delegate.handleControlCommand(argument.mid(2));
         else
             urls << argument;
     }
     if (!urls.isEmpty())
         delegate.open(urls);
+    return reply;
 }
 
 } // namespace
@@ -81,8 +88,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const QString socketPath = folder + QStringLiteral("/instance");
-    if (SingleInstance::forward(socketPath, options.forwarded.isEmpty() ? QStringList() : options.forwarded))
+    QString reply;
+    if (SingleInstance::forward(socketPath, options.forwarded.isEmpty() ? QStringList() : options.forwarded, &reply)) {
+        if (!reply.isEmpty())
+            std::printf("%s\n", qPrintable(reply));
         return 0;
+    }
     if (!options.forwarded.isEmpty() && options.forwarded.first().startsWith(QStringLiteral("--"))) {
         std::fputs("parlanote: Parlanote is not running\n", stderr);
         return 1;
@@ -95,7 +106,7 @@ int main(int argc, char* argv[]) {
         return 0;
 
     AppDelegate delegate;
-    instance.onArguments = [&delegate](const QStringList& arguments) { dispatch(delegate, arguments); };
+    instance.onArguments = [&delegate](const QStringList& arguments) { return dispatch(delegate, arguments); };
 
     ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
     QSocketNotifier stopNotifier(signalPipe[0], QSocketNotifier::Read);

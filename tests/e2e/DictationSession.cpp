@@ -62,11 +62,15 @@ bool Child::waitFor(const QString& text, int limitMs) {
 bool DictationSession::start() {
     m_speechFile = speakToWav(sentence, m_speech.path(), "sentence");
     m_port = 18000 + int(QCoreApplication::applicationPid() % 1000);
+    return !m_speechFile.isEmpty() && startCloud();
+}
+
+bool DictationSession::startCloud() {
     m_cloud =
         std::make_unique<Child>(buildDir() + "/src/devcloud/parlanote-devcloud",
                                 QStringList{"--port", QString::number(m_port), "--db", m_home.filePath("cloud.sqlite")},
                                 QProcessEnvironment::systemEnvironment());
-    return !m_speechFile.isEmpty() && m_cloud->waitFor("listening");
+    return m_cloud->waitFor("listening");
 }
 
 void DictationSession::stop() {
@@ -90,7 +94,21 @@ QProcessEnvironment DictationSession::appEnvironment() const {
 
 QStringList DictationSession::leftoverRecordings() const {
     const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/parlanote";
-    return QDir(folder).entryList({"*.m4a"}, QDir::Files);
+    return QDir(folder).entryList({"parlanote_*"}, QDir::Files);
+}
+
+QStringList DictationSession::keptRecordings() const {
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/parlanote";
+    return QDir(folder).entryList({"failed_*"}, QDir::Files);
+}
+
+QString DictationSession::retryFromCommandLine() {
+    QProcess retry;
+    retry.setProcessEnvironment(appEnvironment());
+    retry.start(buildDir() + "/src/app/parlanote", {"--retry"});
+    if (!retry.waitForFinished(20000) || retry.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(retry.readAllStandardOutput()).trimmed();
 }
 
 void DictationSession::writeSettings(const QJsonObject& extra) {

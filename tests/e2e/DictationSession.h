@@ -39,6 +39,9 @@ public:
     // Speaks the sentence and starts the local cloud; false when either failed.
     bool start();
     void stop();
+    // The local cloud goes away and comes back on the same port with the same accounts.
+    void stopCloud() { m_cloud.reset(); }
+    bool startCloud();
 
     QProcessEnvironment appEnvironment() const;
     bool startApp(const QJsonObject& settings = {});
@@ -56,7 +59,11 @@ public:
     QString speakToFile(const QString& text, const QString& name);
 
     int uploads() { return m_cloud->count("POST /v1/transcribe"); }
+    // Recordings of dictations under way or left behind, and those kept for a retry.
     QStringList leftoverRecordings() const;
+    QStringList keptRecordings() const;
+    // "parlanote --retry" and the line it printed; empty when it failed.
+    QString retryFromCommandLine();
     bool addFault(const QString& path, int count, int status);
 
     QString homePath(const QString& name) const { return m_home.filePath(name); }

@@ -98,6 +98,25 @@ private slots:
         QCOMPARE(s.leftoverRecordings(), QStringList{});
     }
 
+    // With the local cloud gone the dictation fails but keeps its recording; once the cloud is back, the
+    // retry from the command line lands it at the cursor.
+    void dictationFailedWhileTheCloudWasDownIsRetried() {
+        QVERIFY(s.startTarget());
+        s.stopCloud();
+        QVERIFY(s.dictateWithShortcut());
+        QVERIFY(s.app().waitFor("flow_kept_for_retry step=transcribe recording=yes", 20000));
+        QCOMPARE(s.keptRecordings().size(), 1);
+        QCOMPARE(s.leftoverRecordings(), QStringList{});
+        QCOMPARE(s.targetText(), QString());
+
+        QVERIFY(s.startCloud());
+        const QString said = s.retryFromCommandLine();
+        QVERIFY2(said.startsWith("Retrying the dictation of"), qPrintable(said));
+        expectSentenceLanded();
+        QTRY_COMPARE(s.keptRecordings(), QStringList{});
+        QCOMPARE(s.retryFromCommandLine(), QStringLiteral("Nothing to retry: the last dictation did not fail."));
+    }
+
     // The HUD follows the dictation on screen; the reconnecting notice appears while uploads are retried.
     void overlaysFollowTheDictation() {
         QVERIFY(s.startTarget());
@@ -151,12 +170,19 @@ private slots:
         QCOMPARE(s.targetText(), QString());
         QVERIFY(!QFile::exists(s.homePath("data/Parlanote/.session.json")));
         QCOMPARE(s.leftoverRecordings(), QStringList{});
+        QCOMPARE(s.keptRecordings().size(), 1); // "Sign in to retry"
+    }
+
+    void signingInMakesTheFailedDictationRetryable() {
+        QVERIFY(s.signInBySecondLaunch());
+        QVERIFY(s.startTarget()); // signing in opened the panel; the editor takes the focus back
+        QVERIFY(s.retryFromCommandLine().startsWith("Retrying"));
+        expectSentenceLanded();
+        QTRY_COMPARE(s.keptRecordings(), QStringList{});
     }
 
     void manyDictationsKeepMemoryFlat() {
         QVERIFY(s.startApp());
-        // Signed in again (the test before signed out).
-        QVERIFY(s.signInBySecondLaunch());
         QVERIFY(s.startTarget());
         const int uploadsBefore = s.uploads();
         const QString hello = s.speakToFile("hello", "hello");

@@ -198,15 +198,23 @@ private slots:
         t.menuBar.handleActivation(QSystemTrayIcon::MiddleClick);
         QCOMPARE(clicks, 2);
         const QList<QAction*> actions = t.menuBar.menu().actions();
-        QCOMPARE(actions.size(), 3);
-        QCOMPARE(actions[0]->text(), QStringLiteral("Settings\u2026"));
-        QCOMPARE(actions[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
-        QVERIFY(actions[1]->isSeparator());
-        QCOMPARE(actions[2]->text(), QStringLiteral("Quit Parlanote"));
+        QCOMPARE(actions.size(), 4);
+        QCOMPARE(actions[0]->text(), QStringLiteral("Retry last dictation"));
+        QVERIFY(!actions[0]->isVisible()); // only while the last dictation failed
+        QCOMPARE(actions[1]->text(), QStringLiteral("Settings\u2026"));
+        QCOMPARE(actions[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+        QVERIFY(actions[2]->isSeparator());
+        QCOMPARE(actions[3]->text(), QStringLiteral("Quit Parlanote"));
         int settings = 0;
         t.menuBar.onShowSettings = [&] { ++settings; };
-        actions[0]->trigger();
+        actions[1]->trigger();
         QCOMPARE(settings, 1);
+        int retries = 0;
+        t.menuBar.onRetryLast = [&] { ++retries; };
+        t.menuBar.setRetryAvailable(true);
+        QVERIFY(actions[0]->isVisible());
+        actions[0]->trigger();
+        QCOMPARE(retries, 1);
     }
 };
 

@@ -42,7 +42,7 @@ private:
 };
 
 // Which page the detail panel shows.
-enum class DetailVariant { languages, vocabulary, settings };
+enum class DetailVariant { languages, vocabulary, settings, recent };
 
 // Which drop-down of the overview page is open.
 enum class OpenDropdown { none, language, languageFrom, languageTo, tone };

@@ -28,6 +28,7 @@ const QString translateOutputLanguage = QStringLiteral("translateOutputLanguage"
 const QString showPasteHints = QStringLiteral("showPasteHints");
 const QString appearance = QStringLiteral("appearance");
 const QString onboardingCompleted = QStringLiteral("onboardingCompleted");
+const QString keepHistory = QStringLiteral("keepHistory");
 const QString apiBaseURLOverride = QStringLiteral("apiBaseURLOverride");
 const QString legacyTargetLanguage = QStringLiteral("targetLanguage");
 } // namespace Key
@@ -117,6 +118,7 @@ void SettingsModel::load() {
     m_showPasteHints = defaults.boolean(Key::showPasteHints).valueOr(true);
     m_appearance = loadEnum(defaults, Key::appearance, Appearance::system);
     m_onboardingCompleted = defaults.boolean(Key::onboardingCompleted).valueOr(false);
+    m_keepHistory = defaults.boolean(Key::keepHistory).valueOr(false);
     m_apiBaseURLOverride = defaults.string(Key::apiBaseURLOverride).valueOr(QString());
     for (const QString& code : defaults.stringList(Key::savedLanguages).valueOr({})) {
         if (const auto language = fromRawValue<TargetLanguage>(code))
@@ -305,6 +307,14 @@ void SettingsModel::setShowPasteHints(bool show) {
     m_userDefaults.setBoolean(Key::showPasteHints, show);
     if (differs)
         emit showPasteHintsChanged();
+}
+
+void SettingsModel::setKeepHistory(bool keep) {
+    const bool differs = m_keepHistory != keep;
+    m_keepHistory = keep;
+    m_userDefaults.setBoolean(Key::keepHistory, keep);
+    if (differs)
+        emit keepHistoryChanged();
 }
 
 void SettingsModel::setOnboardingCompleted(bool completed) {

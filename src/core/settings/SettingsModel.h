@@ -76,6 +76,8 @@ public:
     Appearance appearance() const { return m_appearance; }
     // The first-run walk-through was finished once ("onboardingCompleted").
     bool onboardingCompleted() const { return m_onboardingCompleted; }
+    // The recent dictations are written to disk ("keepHistory"; off unless the user turns it on).
+    bool keepHistory() const { return m_keepHistory; }
     QString apiBaseURLOverride() const { return m_apiBaseURLOverride; }
 
     void setHotkeyKeyCode(int keyCode);
@@ -94,6 +96,7 @@ public:
     void setShowPasteHints(bool show);
     void setAppearance(Appearance appearance);
     void setOnboardingCompleted(bool completed);
+    void setKeepHistory(bool keep);
     void setApiBaseURLOverride(const QString& text);
 
     // Keeps the translation's output language among the saved languages (the first one when it is not).
@@ -125,6 +128,7 @@ signals:
     void translateInputLanguageChanged();
     void translateOutputLanguageChanged();
     void showPasteHintsChanged();
+    void keepHistoryChanged();
     void appearanceChanged();
     void apiBaseURLOverrideChanged();
 
@@ -157,6 +161,7 @@ private:
     Appearance m_appearance = Appearance::system;
     bool m_showPasteHints = true;
     bool m_onboardingCompleted = false;
+    bool m_keepHistory = false;
     QString m_apiBaseURLOverride;
 };
 

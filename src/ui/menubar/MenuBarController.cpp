@@ -36,6 +36,11 @@ MenuBarController::MenuBarController(Fetch fetch, Clock& clock, Workspace& works
     , m_clock(clock)
     , m_statusItem(std::make_unique<QSystemTrayIcon>())
     , m_menu(std::make_unique<QMenu>()) {
+    m_retryAction = m_menu->addAction(QStringLiteral("Retry last dictation"), this, [this] {
+        if (onRetryLast)
+            onRetryLast();
+    });
+    m_retryAction->setVisible(false);
     QAction* settings = m_menu->addAction(QStringLiteral("Settings\u2026"), this, [this] { showSettings(); });
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     m_menu->addSeparator();
@@ -60,6 +65,14 @@ MenuBarController::MenuBarController(Fetch fetch, Clock& clock, Workspace& works
     };
     m_usageObserverToken = NotificationCenter::shared().addObserver(NotificationCenter::usageDidChange, pingIfAlive);
     m_wakeObserverToken = workspace.observeWake(pingIfAlive);
+}
+
+void MenuBarController::setRetryAvailable(bool available) {
+    m_retryAction->setVisible(available);
+}
+
+bool MenuBarController::isRetryAvailable() const {
+    return m_retryAction->isVisible();
 }
 
 MenuBarController::~MenuBarController() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QMenu;
 
 namespace parlanote {
@@ -83,6 +84,10 @@ public:
     // Puts the companion panel on its settings page and shows it.
     std::function<void()> onShowSettings;
     std::function<void()> onQuit;
+    // "Retry last dictation", shown while the last dictation failed and can be tried again.
+    std::function<void()> onRetryLast;
+    void setRetryAvailable(bool available);
+    bool isRetryAvailable() const;
 
 private:
     QCoro::Task<void> ping(CancelToken token);
@@ -95,6 +100,7 @@ private:
     Clock& m_clock;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     std::unique_ptr<QMenu> m_menu;
+    QAction* m_retryAction = nullptr;
     TaskSlot m_pingTask{LogCategory::Menu, QStringLiteral("ping")};
     Logger m_log{LogCategory::Menu};
     Subscription m_usageObserverToken;

@@ -8,6 +8,7 @@ namespace parlanote {
 
 class AccountStore;
 class BundleInfo;
+class DictationHistory;
 class LoginItemService;
 class PermissionsManager;
 class SettingsModel;
@@ -31,6 +32,9 @@ struct PanelContext {
     const BundleInfo* bundle = nullptr;
     Workspace* workspace = nullptr;
     PermissionsManager* permissions = nullptr;
+    // The recent dictations, and trying a failed one again (false when it could not start).
+    DictationHistory* history = nullptr;
+    std::function<bool(const QString&)> retryDictation;
 };
 
 // Launch at login through the desktop's login item: the settings page's switch reads and sets it.

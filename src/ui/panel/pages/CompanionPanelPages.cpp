@@ -6,6 +6,7 @@
 #include "ui/onboarding/SignInView.h"
 #include "ui/panel/pages/DetailPages.h"
 #include "ui/panel/pages/OverviewPage.h"
+#include "ui/panel/pages/RecentPage.h"
 #include "ui/panel/pages/SettingsPage.h"
 
 namespace parlanote {
@@ -42,7 +43,8 @@ CompanionPanelController::Pages companionPanelPages(PanelContext& context) {
                 return new OverviewPage(*shared, {[&panel] { panel.toggleDetail(DetailVariant::languages); },
                                                   [&panel] { panel.toggleDetail(DetailVariant::vocabulary); },
                                                   [&panel] { panel.toggleDetail(DetailVariant::settings); },
-                                                  [&panel] { panel.hideDetail(); }});
+                                                  [&panel] { panel.hideDetail(); },
+                                                  [&panel] { panel.toggleDetail(DetailVariant::recent); }});
             },
             [shared](DetailVariant variant, CompanionPanelController&) -> QWidget* {
                 switch (variant) {
@@ -52,6 +54,8 @@ CompanionPanelController::Pages companionPanelPages(PanelContext& context) {
                     return new VocabularyPage(*shared);
                 case DetailVariant::settings:
                     return new SettingsPage(*shared);
+                case DetailVariant::recent:
+                    return new RecentPage(*shared);
                 }
                 Q_UNREACHABLE();
             }};

@@ -1,5 +1,6 @@
 #include "ui/panel/pages/OverviewPage.h"
 
+#include "core/history/DictationHistory.h"
 #include "core/settings/HotkeyDisplayFormatter.h"
 #include "core/settings/SettingsModel.h"
 #include "core/settings/TranslationPair.h"
@@ -166,6 +167,15 @@ QWidget* OverviewPage::buildCards() {
     });
     row->addWidget(m_languagesCard);
     row->addWidget(m_vocabularyCard);
+    if (m_context.history) {
+        m_recentCard = PanelStyle::button({}, "card", cards);
+        connect(m_recentCard, &QPushButton::clicked, this, [this] {
+            if (m_callbacks.onRecentCardTapped)
+                m_callbacks.onRecentCardTapped();
+        });
+        connect(m_context.history, &DictationHistory::changed, this, [this] { refresh(); });
+        row->addWidget(m_recentCard);
+    }
     return cards;
 }
 
@@ -219,6 +229,11 @@ void OverviewPage::refresh() {
     m_languagesCard->setText(QStringLiteral("Language\n") + (codes.isEmpty() ? QStringLiteral("Add languages \u2192")
                                                                              : codes.join(QStringLiteral(" \u00b7 "))));
     m_vocabularyCard->setText(QStringLiteral("Vocabulary\n%1 entries").arg(m_context.vocabulary.entries().size()));
+    if (m_recentCard)
+        m_recentCard->setText(QStringLiteral("Recent\n") +
+                              (m_context.history->lastFailure()
+                                   ? QStringLiteral("Retry the last one")
+                                   : QStringLiteral("%1 dictations").arg(m_context.history->entries().size())));
     m_hint->setText(QStringLiteral("Hold ") +
                     HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(), settings.activeHotkeyKeyCode()) +
                     QStringLiteral(" to dictate"));

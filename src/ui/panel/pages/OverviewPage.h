@@ -27,6 +27,7 @@ public:
         std::function<void()> onVocabularyCardTapped;
         std::function<void()> onSettingsCogTapped;
         std::function<void()> onEmptyAreaTapped;
+        std::function<void()> onRecentCardTapped;
     };
 
     OverviewPage(PanelContext& context, Callbacks callbacks, QWidget* parent = nullptr);
@@ -64,6 +65,7 @@ private:
     QWidget* m_pair = nullptr;
     QPushButton* m_languagesCard = nullptr;
     QPushButton* m_vocabularyCard = nullptr;
+    QPushButton* m_recentCard = nullptr;
     QLabel* m_hint = nullptr;
     QPushButton* m_relaunch = nullptr;
 };
