@@ -2,6 +2,7 @@
 // over a light and a dark window, as PNG files: scripts/screenshots runs it inside the headless desktop.
 #include "core/account/AccountStore.h"
 #include "core/paste/PermissionsManager.h"
+#include "core/history/DictationHistory.h"
 #include "core/settings/SettingsModel.h"
 #include "core/support/NotificationCenter.h"
 #include "core/vocabulary/VocabularyStore.h"
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -149,6 +151,13 @@ void savePanels(const QString& folder, bool light) {
     context.bundle = &bundle;
     context.workspace = &workspace;
     context.permissions = &permissionsManager;
+    QTemporaryDir historyFolder;
+    DictationHistory history(historyFolder.path(), historyFolder.filePath("history.json"), clock, [] { return false; });
+    history.landed(QStringLiteral("Please send the quarterly report by Friday."), DictationJournal::Landing::inserted,
+                   std::nullopt);
+    history.landed(QStringLiteral("Let's meet at ten."), DictationJournal::Landing::clipboard, std::nullopt);
+    history.failed({}, QStringLiteral("book a table for four"), QStringLiteral("process"), std::nullopt);
+    context.history = &history;
     AllGranted permissions;
     FakeAuthService auth;
     CompanionPanelController panel(CompanionPanelStateRouter(permissions, auth, true), clock,
@@ -182,10 +191,12 @@ void savePanels(const QString& folder, bool light) {
         vocabulary.add(QString::fromLatin1(word));
     for (const auto& [name, variant] :
          {std::pair{"languages", DetailVariant::languages}, std::pair{"vocabulary", DetailVariant::vocabulary},
-          std::pair{"settings", DetailVariant::settings}}) {
+          std::pair{"settings", DetailVariant::settings}, std::pair{"recent", DetailVariant::recent}}) {
         panel.toggleDetail(variant);
         shoot(QStringLiteral("detail-") + QString::fromLatin1(name));
     }
+    panel.toggleDetail(DetailVariant::settings);
+    clock.advance(std::chrono::seconds(1)); // the cross-fade puts the settings page in
     auto* page = static_cast<SettingsPage*>(panel.detailPanel()->page());
     page->selectTab(SettingsPage::Tab::general);
     shoot(QStringLiteral("detail-settings-general"));

@@ -1,15 +1,18 @@
 // The companion panel's pages offscreen: what their controls change in the settings and the vocabulary,
 // the deletion's failure, the wrapping layout, and text fields that survive a paste with no clipboard.
 #include "core/account/AccountStore.h"
+#include "core/history/DictationHistory.h"
 #include "core/settings/SettingsModel.h"
 #include "core/vocabulary/VocabularyStore.h"
 #include "support/InMemoryBundleInfo.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/ManualClock.h"
 #include "support/TaskRunner.h"
 #include "ui/panel/FlowLayout.h"
 #include "ui/panel/components/SecondaryButton.h"
 #include "ui/panel/pages/DetailPages.h"
 #include "ui/panel/pages/OverviewPage.h"
+#include "ui/panel/pages/RecentPage.h"
 #include "ui/panel/pages/SettingsPage.h"
 
 #include <QClipboard>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace parlanote;
@@ -135,6 +139,41 @@ private slots:
         QCOMPARE(p.vocabulary.entries().size(), 2);
         QVERIFY(!buttonNamed(&page, "Remove Kubernetes"));
         QVERIFY(buttonNamed(&page, "Remove Ada") && buttonNamed(&page, "Remove Parlanote"));
+    }
+
+    // Landed texts can be copied again; failures can be retried or deleted; keeping the history is a choice.
+    void recentPageActsOnEachEntry() {
+        Pages p;
+        ManualClock clock;
+        QTemporaryDir folder;
+        DictationHistory history(folder.path(), folder.filePath("history.json"), clock,
+                                 [&] { return p.settings.keepHistory(); });
+        p.context.history = &history;
+        QStringList retried;
+        p.context.retryDictation = [&](const QString& id) {
+            retried << id;
+            return true;
+        };
+        history.landed("the landed text", DictationJournal::Landing::inserted, std::nullopt);
+        history.failed({}, QStringLiteral("a transcript"), "process", std::nullopt);
+        RecentPage page(p.context);
+        buttonNamed(&page, "Retry")->click();
+        QCOMPARE(retried, QStringList{history.entries().first().id});
+        buttonNamed(&page, "Copy")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the landed text"));
+        buttonNamed(&page, "Delete")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(history.entries().size(), 1);
+        QVERIFY(!buttonNamed(&page, "Retry"));
+
+        QVERIFY(!QFile::exists(folder.filePath("history.json")));
+        buttonNamed(&page, "Keep history")->click();
+        QVERIFY(p.settings.keepHistory());
+        history.keepHistoryChanged();
+        QVERIFY(QFile::exists(folder.filePath("history.json")));
+        buttonNamed(&page, "Clear history")->click();
+        QVERIFY(history.entries().isEmpty());
+        QVERIFY(!QFile::exists(folder.filePath("history.json")));
     }
 
     void swapButtonTurnsThePair() {

@@ -232,7 +232,7 @@ void OverviewPage::refresh() {
     if (m_recentCard)
         m_recentCard->setText(QStringLiteral("Recent\n") +
                               (m_context.history->lastFailure()
-                                   ? QStringLiteral("Retry the last one")
+                                   ? QStringLiteral("Retry last")
                                    : QStringLiteral("%1 dictations").arg(m_context.history->entries().size())));
     m_hint->setText(QStringLiteral("Hold ") +
                     HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(), settings.activeHotkeyKeyCode()) +
