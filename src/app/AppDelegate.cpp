@@ -44,6 +44,7 @@
 #include "ui/hud/RecordingHUDController.h"
 #include "ui/menubar/MenuBarController.h"
 #include "ui/panel/CompanionPanelController.h"
+#include "ui/panel/MicrophoneList.h"
 #include "ui/panel/PanelContext.h"
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/pages/CompanionPanelPages.h"
@@ -144,6 +145,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     VocabularyStore::shared().bootstrap(m_vocabularyClient.get());
     buildMenuBar();
     buildHistory();
+    buildMicrophoneChoice();
     buildCompanionPanel();
     const QUrl baseURL = SettingsModel::shared().effectiveAPIBaseURL();
     m_transcription = std::make_unique<CloudTranscriptionService>(baseURL, *m_authService, *m_transport, *m_clock);
@@ -329,6 +331,25 @@ void AppDelegate::buildHistory() {
     };
 }
 
+// The chosen microphone is used from the next recording; one that is gone falls back to the default, and
+// the user hears of it once.
+void AppDelegate::buildMicrophoneChoice() {
+    m_microphones = std::make_unique<MicrophoneList>(*m_audioInput);
+    const auto apply = [input = m_audioInput.get()] {
+        input->setPreferredSource(SettingsModel::shared().microphoneSource());
+    };
+    apply();
+    connect(&SettingsModel::shared(), &SettingsModel::microphoneSourceChanged, m_microphones.get(), apply);
+    m_audioInput->onPreferredSourceMissing = [self = QPointer(this)](const QString& name) {
+        if (self)
+            self->m_menuBar->statusItem().showMessage(
+                QStringLiteral("Parlanote"),
+                QStringLiteral("The microphone \u201c%1\u201d is not connected: Parlanote records from the system "
+                               "default.")
+                    .arg(name));
+    };
+}
+
 QString AppDelegate::retryLastDictation() {
     const auto failure = m_history ? m_history->lastFailure() : std::nullopt;
     if (!failure)
@@ -461,7 +482,8 @@ void AppDelegate::buildCompanionPanel() {
                                      self->retryDictation(id);
                              });
                              return true;
-                         }});
+                         },
+                     .microphones = m_microphones.get()});
     bindLoginItem(*m_panelContext, *m_loginItem);
     m_panelRouter = std::make_unique<CompanionPanelStateRouter>(
         *m_permissions, *m_authService, true, [] { return SettingsModel::shared().onboardingCompleted(); });

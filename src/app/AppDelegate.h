@@ -23,6 +23,7 @@ class HotkeyManager;
 class DictationOverlays;
 class InfoIslandController;
 class MenuBarController;
+class MicrophoneList;
 class CompanionPanelController;
 class CompanionPanelStateRouter;
 struct PanelContext;
@@ -90,6 +91,7 @@ private:
     void updateEscMonitor(bool isRecording);
     void deleteLeftoverRecordings();
     void buildHistory();
+    void buildMicrophoneChoice();
 
     std::unique_ptr<SystemClock> m_clock;
     std::unique_ptr<SettingsUserDefaults> m_defaults;
@@ -113,6 +115,7 @@ private:
     std::unique_ptr<AuthService> m_authService;
     std::unique_ptr<MeService> m_meService;
     std::unique_ptr<MenuBarController> m_menuBar;
+    std::unique_ptr<MicrophoneList> m_microphones;
     std::unique_ptr<PanelContext> m_panelContext;
     std::unique_ptr<CompanionPanelStateRouter> m_panelRouter;
     std::unique_ptr<CompanionPanelController> m_panel;

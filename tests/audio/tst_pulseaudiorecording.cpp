@@ -7,11 +7,41 @@
 #include "support/TempAppPaths.h"
 #include "support/TestSpeech.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
 using namespace parlanote;
 using namespace parlanote::test;
+
+namespace {
+
+// pactl against the private server; the module's index, or -1.
+int loadModule(const QStringList& arguments) {
+    QProcess pactl;
+    pactl.start("pactl", QStringList{"load-module"} + arguments);
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+        return -1;
+    return pactl.readAllStandardOutput().trimmed().toInt();
+}
+
+bool unloadModule(int index) {
+    return QProcess::execute("pactl", {"unload-module", QString::number(index)}) == 0;
+}
+
+// Records while the speech plays into a sink; the recording's loudest moment.
+float peakWhilePlaying(AudioRecorder& recorder, const QString& speech, const QString& sink) {
+    recorder.startRecording();
+    QProcess player;
+    player.start("paplay", {"-d", sink, speech});
+    player.waitForFinished(20000);
+    const std::optional<QString> file = runTask(recorder.stopRecording());
+    if (file)
+        QFile::remove(*file);
+    return recorder.peakRMS();
+}
+
+} // namespace
 
 class PulseAudioRecordingTest : public QObject {
     Q_OBJECT
@@ -33,7 +63,8 @@ private slots:
 
     void spokenWordsAreRecordedAndTrimmed() {
         TempAppPaths paths;
-        const QString speech = speakToWav("please send the quarterly report", paths.applicationDataDirectory().section('/', 0, -2), "speech");
+        const QString speech = speakToWav("please send the quarterly report",
+                                          paths.applicationDataDirectory().section('/', 0, -2), "speech");
         QVERIFY(!speech.isEmpty());
 
         PulseAudioInput input;
@@ -58,6 +89,44 @@ private slots:
         // flite speaks this in about 2.3 s; the recording ran over 3.5 s, and the trim leaves 100 ms.
         QVERIFY2(frames > 16000 * 2 && frames < 16000 * 3.2, qPrintable(QString::number(frames)));
         QCOMPARE(paths.recordings().size(), 1);
+    }
+
+    // A second microphone: listed, chosen, recorded from; once unplugged, the default one takes over.
+    void chosenMicrophoneIsRecordedAndAGoneOneFallsBack() {
+        TempAppPaths paths;
+        const QString speech = speakToWav("hello there", paths.applicationDataDirectory().section('/', 0, -2), "hi");
+        PulseAudioInput input;
+        int changes = 0;
+        input.onSourcesChanged = [&] { ++changes; };
+        QStringList missing;
+        input.onPreferredSourceMissing = [&](const QString& name) { missing << name; };
+        QVERIFY(!input.sources().isEmpty()); // connected, and listening for changes
+
+        const int silence = loadModule({"module-null-source", "source_name=silence2", "rate=48000", "channels=1"});
+        const int second = loadModule({"module-virtual-source", "source_name=vmic2", "master=silence2",
+                                       "uplink_sink=mic2_in", "source_properties=device.description=Headset"});
+        QVERIFY(silence >= 0 && second >= 0);
+        QTRY_VERIFY(changes > 0);
+        const QList<AudioInput::Source> sources = input.sources();
+        QVERIFY(sources.contains(AudioInput::Source{"vmic2", "Headset"}));
+        for (const AudioInput::Source& source : sources)
+            QVERIFY2(!source.name.endsWith(".monitor"), qPrintable(source.name)); // outputs are no microphones
+
+        PulseMicrophoneAuthorizer microphone(input);
+        FfmpegAudioFactory audio;
+        AudioRecorder recorder(input, audio, microphone, paths);
+        input.setPreferredSource("vmic2");
+        const float chosen = peakWhilePlaying(recorder, speech, "mic2_in");
+        const float other = peakWhilePlaying(recorder, speech, "mic_in");
+        qInfo("peak from the chosen microphone %.3f, from the other one %.3f", chosen, other);
+        QVERIFY(chosen > 0.01f);
+        QVERIFY(other < 0.01f);
+        QVERIFY(missing.isEmpty());
+
+        QVERIFY(unloadModule(second));
+        QVERIFY(unloadModule(silence));
+        QVERIFY(peakWhilePlaying(recorder, speech, "mic_in") > 0.01f); // the default one
+        QTRY_COMPARE(missing, QStringList{"vmic2"});
     }
 };
 

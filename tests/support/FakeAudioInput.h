@@ -28,6 +28,11 @@ public:
     // Blocks until every queued block was delivered (or stop()).
     void waitUntilPlayed();
 
+    QList<Source> sources() override { return sourceList; }
+    void setPreferredSource(const QString& name) override { preferredSource = name; }
+    QList<Source> sourceList;
+    QString preferredSource;
+
     bool failFormat = false;
     bool failStart = false;
     bool failAfterPlaying = false; // reports a broken stream after the last block

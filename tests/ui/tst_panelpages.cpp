@@ -4,21 +4,26 @@
 #include "core/history/DictationHistory.h"
 #include "core/settings/SettingsModel.h"
 #include "core/vocabulary/VocabularyStore.h"
+#include "support/FakeAudioInput.h"
 #include "support/InMemoryBundleInfo.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualClock.h"
 #include "support/TaskRunner.h"
 #include "ui/panel/FlowLayout.h"
+#include "ui/panel/MicrophoneList.h"
+#include "ui/panel/components/FieldPill.h"
 #include "ui/panel/components/SecondaryButton.h"
 #include "ui/panel/pages/DetailPages.h"
 #include "ui/panel/pages/OverviewPage.h"
 #include "ui/panel/pages/RecentPage.h"
 #include "ui/panel/pages/SettingsPage.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,6 +179,34 @@ private slots:
         buttonNamed(&page, "Clear history")->click();
         QVERIFY(history.entries().isEmpty());
         QVERIFY(!QFile::exists(folder.filePath("history.json")));
+    }
+
+    // The devices as the sound server has them, the choice stored by name, a gone device said to be gone.
+    void microphoneChoiceIsStoredByName() {
+        Pages p;
+        FakeAudioInput input;
+        input.sourceList = {{"alsa_input.usb", "USB Headset"}, {"alsa_input.pci", "Built-in Audio"}};
+        MicrophoneList microphones(input);
+        p.context.microphones = &microphones;
+        SettingsPage page(p.context);
+        page.show();
+        QCOMPARE(page.microphonePill()->value(), SettingsPage::systemDefault);
+        page.openMicrophones();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList options;
+        for (QAction* action : menu->actions())
+            options << action->text();
+        QCOMPARE(options, (QStringList{"System default", "USB Headset", "Built-in Audio"}));
+        QVERIFY(menu->actions().first()->isChecked());
+        menu->actions().at(2)->trigger();
+        menu->close();
+        QCOMPARE(p.settings.microphoneSource(), QStringLiteral("alsa_input.pci"));
+        QCOMPARE(page.microphonePill()->value(), QStringLiteral("Built-in Audio"));
+
+        input.sourceList.removeLast(); // unplugged
+        emit microphones.changed();
+        QCOMPARE(page.microphonePill()->value(), QStringLiteral("alsa_input.pci (not connected)"));
     }
 
     void swapButtonTurnsThePair() {

@@ -29,6 +29,7 @@ const QString showPasteHints = QStringLiteral("showPasteHints");
 const QString appearance = QStringLiteral("appearance");
 const QString onboardingCompleted = QStringLiteral("onboardingCompleted");
 const QString keepHistory = QStringLiteral("keepHistory");
+const QString microphoneSource = QStringLiteral("microphoneSource");
 const QString apiBaseURLOverride = QStringLiteral("apiBaseURLOverride");
 const QString legacyTargetLanguage = QStringLiteral("targetLanguage");
 } // namespace Key
@@ -119,6 +120,7 @@ void SettingsModel::load() {
     m_appearance = loadEnum(defaults, Key::appearance, Appearance::system);
     m_onboardingCompleted = defaults.boolean(Key::onboardingCompleted).valueOr(false);
     m_keepHistory = defaults.boolean(Key::keepHistory).valueOr(false);
+    m_microphoneSource = defaults.string(Key::microphoneSource).valueOr(QString());
     m_apiBaseURLOverride = defaults.string(Key::apiBaseURLOverride).valueOr(QString());
     for (const QString& code : defaults.stringList(Key::savedLanguages).valueOr({})) {
         if (const auto language = fromRawValue<TargetLanguage>(code))
@@ -307,6 +309,14 @@ void SettingsModel::setShowPasteHints(bool show) {
     m_userDefaults.setBoolean(Key::showPasteHints, show);
     if (differs)
         emit showPasteHintsChanged();
+}
+
+void SettingsModel::setMicrophoneSource(const QString& name) {
+    const bool differs = m_microphoneSource != name;
+    m_microphoneSource = name;
+    m_userDefaults.setString(Key::microphoneSource, name);
+    if (differs)
+        emit microphoneSourceChanged();
 }
 
 void SettingsModel::setKeepHistory(bool keep) {

@@ -78,6 +78,9 @@ public:
     bool onboardingCompleted() const { return m_onboardingCompleted; }
     // The recent dictations are written to disk ("keepHistory"; off unless the user turns it on).
     bool keepHistory() const { return m_keepHistory; }
+    // The capture device to record from, by its sound-server name ("microphoneSource"); empty for the
+    // system default.
+    QString microphoneSource() const { return m_microphoneSource; }
     QString apiBaseURLOverride() const { return m_apiBaseURLOverride; }
 
     void setHotkeyKeyCode(int keyCode);
@@ -97,6 +100,7 @@ public:
     void setAppearance(Appearance appearance);
     void setOnboardingCompleted(bool completed);
     void setKeepHistory(bool keep);
+    void setMicrophoneSource(const QString& name);
     void setApiBaseURLOverride(const QString& text);
 
     // Keeps the translation's output language among the saved languages (the first one when it is not).
@@ -129,6 +133,7 @@ signals:
     void translateOutputLanguageChanged();
     void showPasteHintsChanged();
     void keepHistoryChanged();
+    void microphoneSourceChanged();
     void appearanceChanged();
     void apiBaseURLOverrideChanged();
 
@@ -162,6 +167,7 @@ private:
     bool m_showPasteHints = true;
     bool m_onboardingCompleted = false;
     bool m_keepHistory = false;
+    QString m_microphoneSource;
     QString m_apiBaseURLOverride;
 };
 

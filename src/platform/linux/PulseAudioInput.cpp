@@ -1,6 +1,7 @@
 #include "platform/linux/PulseAudioInput.h"
 
 #include "core/support/Logger.h"
+#include "core/support/MainQueue.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -8,6 +9,7 @@
 #include <pulse/pulseaudio.h>
 #include <pulse/rtclock.h>
 #include <stdexcept>
+#include <utility>
 
 namespace parlanote {
 
@@ -67,7 +69,8 @@ private:
     bool m_rang = false;
 };
 
-PulseAudioInput::PulseAudioInput() = default;
+PulseAudioInput::PulseAudioInput()
+    : m_mainThread(std::make_unique<QObject>()) {}
 
 PulseAudioInput::~PulseAudioInput() {
     stop();
@@ -76,6 +79,18 @@ PulseAudioInput::~PulseAudioInput() {
 
 void PulseAudioInput::contextStateCallback(pa_context*, void* self) {
     pa_threaded_mainloop_signal(static_cast<PulseAudioInput*>(self)->m_loop, 0);
+}
+
+// A source came, went or changed: the main thread hears of it.
+void PulseAudioInput::subscribeCallback(pa_context*, int type, std::uint32_t, void* self) {
+    const int kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+    if (kind != PA_SUBSCRIPTION_EVENT_NEW && kind != PA_SUBSCRIPTION_EVENT_REMOVE)
+        return;
+    auto* input = static_cast<PulseAudioInput*>(self);
+    MainQueue::post(input->m_mainThread.get(), [input] {
+        if (input->onSourcesChanged)
+            input->onSourcesChanged();
+    });
 }
 
 pa_usec_t PulseAudioInput::deadline() {
@@ -126,6 +141,14 @@ void PulseAudioInput::connect(pa_usec_t deadline) {
             return state == PA_CONTEXT_READY;
         },
         deadline, "cannot reach the sound server");
+    pa_context_set_subscribe_callback(
+        m_context,
+        [](pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self) {
+            subscribeCallback(context, int(type), index, self);
+        },
+        this);
+    if (pa_operation* subscribing = pa_context_subscribe(m_context, PA_SUBSCRIPTION_MASK_SOURCE, nullptr, nullptr))
+        pa_operation_unref(subscribing);
 }
 
 void PulseAudioInput::disconnect() {
@@ -135,6 +158,7 @@ void PulseAudioInput::disconnect() {
         Lock lock(m_loop);
         if (m_context) {
             pa_context_set_state_callback(m_context, nullptr, nullptr);
+            pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
             pa_context_disconnect(m_context);
             pa_context_unref(m_context);
             m_context = nullptr;
@@ -172,8 +196,35 @@ AudioInput::Format PulseAudioInput::queryFormat(pa_usec_t deadline) {
           deadline, "cannot ask the sound server");
     if (query.defaultSource.empty())
         throw std::runtime_error("the sound server has no capture source");
+    m_source.clear();
+    if (!m_preferredSource.empty()) {
+        if (sourceFormat(m_preferredSource, deadline)) {
+            m_source = m_preferredSource;
+            m_missingReported = false;
+            return m_format;
+        }
+    }
+    // The chosen microphone is gone: the default one rather than no dictation, said once.
+    if (!m_preferredSource.empty() && !std::exchange(m_missingReported, true)) {
+        Logger(LogCategory::App)
+            .error(QStringLiteral("microphone_source_missing name=%1 using=default")
+                       .arg(QString::fromStdString(m_preferredSource)));
+        const QString missing = QString::fromStdString(m_preferredSource);
+        MainQueue::post(m_mainThread.get(), [this, missing] {
+            if (onPreferredSourceMissing)
+                onPreferredSourceMissing(missing);
+        });
+    }
+    if (!sourceFormat(query.defaultSource, deadline))
+        throw std::runtime_error("the default capture source is gone");
+    return m_format;
+}
+
+// Reads a source's format into m_format; false when there is no such source.
+bool PulseAudioInput::sourceFormat(const std::string& name, Microseconds deadline) {
+    SourceQuery query{m_loop};
     await(pa_context_get_source_info_by_name(
-              m_context, query.defaultSource.c_str(),
+              m_context, name.c_str(),
               [](pa_context*, const pa_source_info* info, int, void* data) {
                   auto* q = static_cast<SourceQuery*>(data);
                   if (info) {
@@ -185,14 +236,48 @@ AudioInput::Format PulseAudioInput::queryFormat(pa_usec_t deadline) {
               &query),
           deadline, "cannot ask the sound server");
     if (!query.found)
-        throw std::runtime_error("the default capture source is gone");
+        return false;
     m_format = {int(query.sampleFormat.rate), int(query.sampleFormat.channels)};
-    return m_format;
+    return true;
+}
+
+QList<AudioInput::Source> PulseAudioInput::sources() {
+    struct Listing {
+        pa_threaded_mainloop* loop;
+        QList<Source> sources;
+    };
+    try {
+        const Microseconds until = deadline();
+        connect(until);
+        Lock lock(m_loop);
+        Listing listing{m_loop, {}};
+        await(pa_context_get_source_info_list(
+                  m_context,
+                  [](pa_context*, const pa_source_info* info, int last, void* data) {
+                      auto* l = static_cast<Listing*>(data);
+                      if (info && info->monitor_of_sink == PA_INVALID_INDEX)
+                          l->sources << Source{QString::fromUtf8(info->name), QString::fromUtf8(info->description)};
+                      if (last != 0)
+                          pa_threaded_mainloop_signal(l->loop, 0);
+                  },
+                  &listing),
+              until, "cannot ask the sound server");
+        return listing.sources;
+    } catch (const std::exception&) {
+        disconnect();
+        return {};
+    }
+}
+
+void PulseAudioInput::setPreferredSource(const QString& name) {
+    m_preferredSource = name.toStdString();
+    m_missingReported = false;
+    m_format = {}; // read again at the next start
 }
 
 void PulseAudioInput::start(BlockHandler onBlock, FailureHandler onFailure) {
-    if (m_format.sampleRate == 0 || !m_context || pa_context_get_state(m_context) != PA_CONTEXT_READY)
-        inputFormat();
+    // Asked afresh each time (a local round trip): the chosen source may have gone since.
+    inputFormat();
     try {
         openStream(std::move(onBlock), std::move(onFailure), deadline());
     } catch (...) {
@@ -217,7 +302,8 @@ void PulseAudioInput::openStream(BlockHandler onBlock, FailureHandler onFailure,
     pa_buffer_attr attributes{};
     attributes.maxlength = uint32_t(-1);
     attributes.fragsize = uint32_t(pa_usec_to_bytes(10000, &sampleFormat));
-    if (pa_stream_connect_record(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY) < 0)
+    if (pa_stream_connect_record(m_stream, m_source.empty() ? nullptr : m_source.c_str(), &attributes,
+                                 PA_STREAM_ADJUST_LATENCY) < 0)
         fail(m_context, "cannot start capturing");
     waitUntil(
         [this] {

@@ -3,9 +3,12 @@
 #include "platform/AudioInput.h"
 #include "platform/MicrophoneAuthorizer.h"
 
+#include <QObject>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 struct pa_context;
@@ -30,6 +33,9 @@ public:
     Format inputFormat() override;
     void start(BlockHandler onBlock, FailureHandler onFailure) override;
     void stop() override;
+    // The server's sources that are not monitors of an output; the list follows the server's changes.
+    QList<Source> sources() override;
+    void setPreferredSource(const QString& name) override;
 
 private:
     class Lock;
@@ -41,20 +47,27 @@ private:
     void connect(Microseconds deadline);
     void disconnect();
     Format queryFormat(Microseconds deadline);
+    bool sourceFormat(const std::string& name, Microseconds deadline);
     void openStream(BlockHandler onBlock, FailureHandler onFailure, Microseconds deadline);
     void onReadable(std::size_t bytes);
     static void readCallback(pa_stream* stream, std::size_t bytes, void* self);
     static void streamStateCallback(pa_stream* stream, void* self);
     static void contextStateCallback(pa_context* context, void* self);
+    static void subscribeCallback(pa_context* context, int type, std::uint32_t index, void* self);
 
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
+    std::string m_preferredSource;
+    std::string m_source; // what the stream records from; empty for the default
+    bool m_missingReported = false;
     Format m_format;
     BlockHandler m_onBlock;
     FailureHandler m_onFailure;
     std::vector<float> m_pending;
     bool m_started = false;
+    // Lives on the main thread: what the server thread posts there is dropped once this input is gone.
+    std::unique_ptr<QObject> m_mainThread;
 };
 
 // The microphone is usable when the sound server answers and has a capture source.

@@ -10,6 +10,7 @@ class AccountStore;
 class BundleInfo;
 class DictationHistory;
 class LoginItemService;
+class MicrophoneList;
 class PermissionsManager;
 class SettingsModel;
 class UpdateController;
@@ -35,6 +36,8 @@ struct PanelContext {
     // The recent dictations, and trying a failed one again (false when it could not start).
     DictationHistory* history = nullptr;
     std::function<bool(const QString&)> retryDictation;
+    // The capture devices the settings page offers.
+    MicrophoneList* microphones = nullptr;
 };
 
 // Launch at login through the desktop's login item: the settings page's switch reads and sets it.

@@ -5,9 +5,12 @@
 #include "core/settings/SettingsModel.h"
 #include "core/support/Detached.h"
 #include "core/updates/UpdateController.h"
+#include "ui/panel/MicrophoneList.h"
 #include "ui/panel/PanelStyle.h"
+#include "ui/panel/components/FieldPill.h"
 #include "ui/panel/components/GhostButton.h"
 #include "ui/panel/components/HUDPositionThumbnail.h"
+#include "ui/panel/components/HubMenu.h"
 #include "ui/panel/components/KeyCapChip.h"
 #include "ui/panel/components/PasteCuePreview.h"
 #include "ui/panel/components/RecordingModeCard.h"
@@ -18,6 +21,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -133,6 +137,15 @@ QWidget* SettingsPage::buildDictationTab() {
         modes->addWidget(card);
     }
     layout->addLayout(modes);
+    if (m_context.microphones) {
+        layout->addWidget(PanelStyle::caption(QStringLiteral("Microphone"), tab));
+        m_microphone = new FieldPill(QStringLiteral("Input"), tab);
+        connect(m_microphone, &QAbstractButton::clicked, this, [this] { openMicrophones(); });
+        connect(m_context.microphones, &MicrophoneList::changed, this, [this] { refreshMicrophone(); });
+        connect(&settings, &SettingsModel::microphoneSourceChanged, this, [this] { refreshMicrophone(); });
+        layout->addWidget(m_microphone);
+        refreshMicrophone();
+    }
     layout->addWidget(PanelStyle::caption(QStringLiteral("HUD Position"), tab));
     auto* placements = new QHBoxLayout();
     auto* placementGroup = new QButtonGroup(tab);
@@ -232,6 +245,35 @@ QWidget* SettingsPage::buildAccountTab() {
     layout->addWidget(m_confirmation);
     layout->addStretch();
     return tab;
+}
+
+// The chosen device by its name for people; a chosen device that is not there says so.
+void SettingsPage::refreshMicrophone() {
+    const QString chosen = m_context.settings.microphoneSource();
+    if (chosen.isEmpty()) {
+        m_microphone->setValue(systemDefault);
+        return;
+    }
+    for (const AudioInput::Source& source : m_context.microphones->sources())
+        if (source.name == chosen) {
+            m_microphone->setValue(source.description);
+            return;
+        }
+    m_microphone->setValue(chosen + QStringLiteral(" (not connected)"));
+}
+
+// The devices as they are now: "System default" first, the chosen one checked.
+void SettingsPage::openMicrophones() {
+    const QString chosen = m_context.settings.microphoneSource();
+    auto* menu = new HubMenu(this);
+    menu->addOption(systemDefault, chosen.isEmpty(), [this] { m_context.settings.setMicrophoneSource({}); });
+    for (const AudioInput::Source& source : m_context.microphones->sources())
+        menu->addOption(source.description, source.name == chosen,
+                        [this, name = source.name] { m_context.settings.setMicrophoneSource(name); });
+    menu->setMinimumWidth(m_microphone->width());
+    m_microphone->setOpen(true);
+    connect(menu, &QMenu::aboutToHide, m_microphone, [pill = m_microphone] { pill->setOpen(false); });
+    menu->popup(m_microphone->mapToGlobal(QPoint(0, m_microphone->height() + 4)));
 }
 
 void SettingsPage::requestDelete() {

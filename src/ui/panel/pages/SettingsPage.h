@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace parlanote {
 
+class FieldPill;
 class SecondaryButton;
 class SegmentedControl;
 
@@ -22,6 +23,7 @@ public:
     enum class Tab { dictation, general, account };
 
     static inline const QString deleteFailedText = QStringLiteral("Couldn't delete your account. Please try again.");
+    static inline const QString systemDefault = QStringLiteral("System default");
 
     explicit SettingsPage(PanelContext& context, QWidget* parent = nullptr);
 
@@ -39,18 +41,22 @@ public:
     bool isDeleting() const { return m_deleting; }
     QString deleteError() const;
     SecondaryButton* deleteButton() const { return m_confirmDelete; }
+    FieldPill* microphonePill() const { return m_microphone; }
+    void openMicrophones();
 
 private:
     QWidget* buildDictationTab();
     QWidget* buildGeneralTab();
     QWidget* buildAccountTab();
     QCoro::Task<void> runDelete();
+    void refreshMicrophone();
 
     PanelContext& m_context;
     QWidget* m_card;
     QList<QWidget*> m_tabs;
     int m_selected = 0;
     SegmentedControl* m_tabBar = nullptr;
+    FieldPill* m_microphone = nullptr;
     QWidget* m_confirmation = nullptr;
     SecondaryButton* m_confirmDelete = nullptr;
     QLabel* m_deleteError = nullptr;
