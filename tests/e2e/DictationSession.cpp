@@ -181,6 +181,15 @@ bool DictationSession::dictateWithShortcut(const QString& speech) {
     return waitUntil([&] { return m_app->count("flow_phase phase=0") > idleBefore; }, 30000);
 }
 
+bool DictationSession::dictateSpeakingAtThePress(const QString& speech) {
+    const int idleBefore = m_app->count("flow_phase phase=0");
+    QProcess player;
+    player.start("paplay", {"-d", "mic_in", speech.isEmpty() ? m_speechFile : speech});
+    if (!press({"key", "alt+space"}) || !player.waitForFinished(20000) || !press({"key", "alt+space"}))
+        return false;
+    return waitUntil([&] { return m_app->count("flow_phase phase=0") > idleBefore; }, 30000);
+}
+
 bool DictationSession::addFault(const QString& path, int count, int status) {
     httplib::Client admin("127.0.0.1", m_port);
     const std::string body =

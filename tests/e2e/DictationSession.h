@@ -56,6 +56,9 @@ public:
     bool dictateWithShortcut(const QString& speech = {});
     bool press(const QStringList& xdotoolArguments) { return run("xdotool", xdotoolArguments); }
     bool speak(const QString& speech = {});
+    // As dictateWithShortcut, but the speech starts together with the press instead of after the
+    // recording began: what a user in a hurry does.
+    bool dictateSpeakingAtThePress(const QString& speech = {});
     QString speakToFile(const QString& text, const QString& name);
 
     int uploads() { return m_cloud->count("POST /v1/transcribe"); }

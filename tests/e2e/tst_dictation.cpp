@@ -136,6 +136,20 @@ private slots:
         QCOMPARE(activeWindowName(), QStringLiteral("Parlanote Qt target"));
     }
 
+    // Speech that starts with the press (the player started before the key goes down) loses nothing of
+    // its first word. The press to the first captured frame takes 20-35 ms (dictation_bench).
+    void speechStartingWithThePressKeepsTheFirstWord() {
+        int kept = 0;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(s.startTarget());
+            QVERIFY(s.dictateSpeakingAtThePress());
+            QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
+            qInfo("speaking at the press: \"%s\"", qPrintable(s.targetText()));
+            kept += s.targetText().section(' ', 0, 0).toLower() == QStringLiteral("please");
+        }
+        QCOMPARE(kept, 3);
+    }
+
     void controlCommandsDriveTheFlow() {
         QVERIFY(s.startTarget());
         QVERIFY(run(buildDir() + "/src/app/parlanote", {"--toggle"}, s.appEnvironment()));
