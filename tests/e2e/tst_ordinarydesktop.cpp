@@ -176,6 +176,26 @@ private slots:
     }
 
     // Translate chosen in the panel with the keyboard alone, then an English sentence lands in Spanish.
+    // A dictation the cloud could not take is kept; the tray menu's "Retry last dictation" lands it once
+    // the cloud is back.
+    void failedDictationIsRetriedFromTheTrayMenu() {
+        QVERIFY(s.startTarget(DictationSession::TargetExposure::followsBus));
+        s.stopCloud();
+        QVERIFY(s.dictateWithShortcut());
+        QVERIFY(s.app().waitFor("flow_kept_for_retry step=transcribe recording=yes", 20000));
+        QCOMPARE(s.keptRecordings().size(), 1);
+        QVERIFY(s.startCloud());
+
+        const QPoint icon = embeddedTrayIcon("parlanote")->center();
+        QVERIFY(run("xdotool", {"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "3"}));
+        QTest::qWait(500); // the menu opens at the pointer; its first row is the retry
+        QVERIFY(s.press({"key", "Down", "Return"}));
+        QVERIFY(s.app().waitFor("flow_retry_started upload=yes", 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 20000);
+        expectLanded(s.targetText());
+        QTRY_COMPARE(s.keptRecordings(), QStringList{});
+    }
+
     void translationChosenInThePanelLandsInSpanish() {
         openPanelFromTheTray();
         QTest::qWait(300);
