@@ -2,8 +2,10 @@
 
 #include <QRandomGenerator>
 #include <QUuid>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace parlanote::devcloud {
 
@@ -58,6 +60,12 @@ void AccountDatabase::Closer::operator()(sqlite3* db) const {
 
 AccountDatabase::AccountDatabase(const QString& path, qint64 accessTokenLifetimeSeconds)
     : m_lifetime(accessTokenLifetimeSeconds) {
+    // Tokens live here: the file is the user's alone from the start (SQLite's own files take its mode).
+    if (path != QStringLiteral(":memory:")) {
+        const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);

@@ -150,7 +150,9 @@ void DevCloudServer::addRoutes() {
     server.Post("/v1/process", route(&DevCloudServer::process));
     server.Post("/v1/vocabulary/expand", route(&DevCloudServer::expand));
     server.Post("/_admin/faults", route(&DevCloudServer::addFault));
-    server.Delete("/_admin/faults", [this](const httplib::Request&, httplib::Response& response) {
+    server.Delete("/_admin/faults", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!adminAllowed(request, response))
+            return;
         m_faults.clear();
         response.status = 204;
     });
@@ -231,12 +233,24 @@ void DevCloudServer::tokenEndpoint(const httplib::Request& request, httplib::Res
     reply(response, 200, sessionJson(*session));
 }
 
+namespace {
+// The sign-in page runs no script, is framed by nobody and is not kept by caches.
+void protectPage(httplib::Response& response) {
+    response.set_header("Content-Security-Policy",
+                        "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
+    response.set_header("X-Frame-Options", "DENY");
+    response.set_header("Cache-Control", "no-store");
+}
+} // namespace
+
 void DevCloudServer::signInPage(const httplib::Request& request, httplib::Response& response) {
+    protectPage(response);
     response.set_content(signInHtml(QString::fromStdString(request.get_param_value("email")), {}).toStdString(),
                          "text/html; charset=utf-8");
 }
 
 void DevCloudServer::signIn(const httplib::Request& request, httplib::Response& response) {
+    protectPage(response);
     const QString email = QUrlQuery(QString::fromStdString(request.body))
                               .queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded)
                               .trimmed()
@@ -387,11 +401,21 @@ void DevCloudServer::expand(const httplib::Request& request, httplib::Response& 
            {QStringLiteral("variants"), QJsonArray::fromStringList(expandVariants(canonical, *m_dictionary))}});
 }
 
-void DevCloudServer::addFault(const httplib::Request& request, httplib::Response& response) {
-    if (request.remote_addr != "127.0.0.1" && request.remote_addr != "::1") {
-        detail(response, 403, QStringLiteral("faults are set from this machine only"));
-        return;
+// Test controls: from this machine only, never from a web page (a browser sends Origin and cannot add
+// the custom header to a simple request).
+bool DevCloudServer::adminAllowed(const httplib::Request& request, httplib::Response& response) {
+    const std::string& from = request.remote_addr;
+    const bool loopback = from == "127.0.0.1" || from == "::1" || from == "::ffff:127.0.0.1";
+    if (!loopback || request.has_header("Origin") || request.get_header_value(adminHeader) != "1") {
+        detail(response, 403, QStringLiteral("faults are set from this machine's test tools only"));
+        return false;
     }
+    return true;
+}
+
+void DevCloudServer::addFault(const httplib::Request& request, httplib::Response& response) {
+    if (!adminAllowed(request, response))
+        return;
     const auto body = jsonBody(request, response);
     if (!body)
         return;
@@ -401,8 +425,12 @@ void DevCloudServer::addFault(const httplib::Request& request, httplib::Response
         return;
     }
     FaultInjector::Fault fault;
-    fault.remaining = std::max(1, body->value(QStringLiteral("count")).toInt(1));
+    fault.remaining = std::clamp(body->value(QStringLiteral("count")).toInt(1), 1, 1000);
     fault.status = body->value(QStringLiteral("status")).toInt(0);
+    if (fault.status != 0 && (fault.status < 100 || fault.status > 599)) {
+        detail(response, 400, QStringLiteral("\"status\" must be an HTTP status"));
+        return;
+    }
     fault.delay = std::chrono::milliseconds(std::clamp(body->value(QStringLiteral("delay_ms")).toInt(0), 0, 120000));
     fault.dropConnection = body->value(QStringLiteral("drop")).toBool(false);
     m_faults.add(path, fault);

@@ -38,6 +38,9 @@ struct DevCloudOptions {
 // over HTTP on its own thread pool. Everything runs offline.
 class DevCloudServer {
 public:
+    // The test controls under /_admin/ answer only loopback callers that send this header as "1".
+    static constexpr const char* adminHeader = "X-Parlanote-Admin";
+
     explicit DevCloudServer(DevCloudOptions options);
     ~DevCloudServer();
 
@@ -62,6 +65,7 @@ private:
     void transcribe(const httplib::Request& request, httplib::Response& response);
     void process(const httplib::Request& request, httplib::Response& response);
     void expand(const httplib::Request& request, httplib::Response& response);
+    static bool adminAllowed(const httplib::Request& request, httplib::Response& response);
     void addFault(const httplib::Request& request, httplib::Response& response);
     bool applyFault(const httplib::Request& request, httplib::Response& response);
     struct Caller;

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
@@ -44,6 +45,7 @@ DevCloudOptions parseOptions(const QCoreApplication& app) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                QStringLiteral("/parlanote-devcloud");
         QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         options.databasePath = folder + QStringLiteral("/devcloud.sqlite");
     }
     return options;

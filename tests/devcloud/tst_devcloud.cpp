@@ -81,6 +81,9 @@ private slots:
         const auto page = cloud.raw->Get("/signin?email=ana%40example.com");
         QCOMPARE(page->status, 200);
         QVERIFY(page->body.find("value=\"ana@example.com\"") != std::string::npos);
+        QCOMPARE(page->get_header_value("X-Frame-Options"), std::string("DENY"));
+        QCOMPARE(page->get_header_value("Cache-Control"), std::string("no-store"));
+        QVERIFY(page->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'") != std::string::npos);
 
         const StoredSession session = cloud.signIn();
         const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
@@ -263,6 +266,47 @@ private slots:
         CloudProcessingService processing(cloud.base(), *cloud.auth, cloud.transport);
         QCOMPARE(errorOf<CloudError>(processing.process({"hi", ProcessingRequest::Mode::raw})),
                  std::optional(CloudError::network("network_connection_lost")));
+    }
+
+    // The test controls answer this machine's test tools only: not a web page (Origin), not a caller
+    // without the header, and only within bounds.
+    void adminControlsRefuseWebPages_data() {
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        const QString fault = R"({"path":"/v1/me","count":1,"status":500})";
+        QTest::newRow("test tool") << true << QString() << fault << 204;
+        QTest::newRow("no header") << false << QString() << fault << 403;
+        QTest::newRow("from a web page") << true << "http://evil.example" << fault << 403;
+        QTest::newRow("status out of range") << true << QString() << R"({"path":"/v1/me","status":9999})" << 400;
+    }
+
+    void adminControlsRefuseWebPages() {
+        QFETCH(bool, header);
+        QFETCH(QString, origin);
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        Cloud cloud;
+        httplib::Headers headers;
+        if (header)
+            headers.emplace(DevCloudServer::adminHeader, "1");
+        if (!origin.isEmpty())
+            headers.emplace("Origin", origin.toStdString());
+        QCOMPARE(cloud.raw->Post("/_admin/faults", headers, body.toStdString(), "application/json")->status, status);
+        QCOMPARE(cloud.raw->Delete("/_admin/faults", headers)->status, header && origin.isEmpty() ? 204 : 403);
+    }
+
+    // Sessions live in the database: its file is the user's alone.
+    void databaseFileIsPrivate() {
+        QTemporaryDir folder;
+        DevCloudOptions options;
+        options.databasePath = folder.filePath("cloud.sqlite");
+        options.port = 0;
+        options.logRequests = false;
+        { DevCloudServer server(options); }
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        QCOMPARE(QFileInfo(options.databasePath).permissions() & others, QFile::Permissions());
     }
 
     void garbageIsRefusedWithoutHarm() {

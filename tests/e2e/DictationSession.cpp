@@ -194,7 +194,7 @@ bool DictationSession::addFault(const QString& path, int count, int status) {
     httplib::Client admin("127.0.0.1", m_port);
     const std::string body =
         QString("{\"path\":\"%1\",\"count\":%2,\"status\":%3}").arg(path).arg(count).arg(status).toStdString();
-    const auto answer = admin.Post("/_admin/faults", body, "application/json");
+    const auto answer = admin.Post("/_admin/faults", {{"X-Parlanote-Admin", "1"}}, body, "application/json");
     return answer && answer->status == 204;
 }
 
