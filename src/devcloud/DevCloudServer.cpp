@@ -5,6 +5,7 @@
 #include "devcloud/PronouncingDictionary.h"
 #include "devcloud/SpeechRecognizer.h"
 #include "devcloud/TextProcessor.h"
+#include "devcloud/TranscriptionSessions.h"
 #include "devcloud/VocabularyExpander.h"
 
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include <QTemporaryFile>
 #include <QUrlQuery>
 #include <cstdio>
+#include <cstring>
 #include <httplib.h>
 
 namespace parlanote::devcloud {
@@ -120,6 +122,8 @@ DevCloudServer::DevCloudServer(DevCloudOptions options)
         m_options.modelDirectory.isEmpty() ? SpeechRecognizer::defaultModelDirectory() : m_options.modelDirectory;
     m_dictionary = std::make_unique<PronouncingDictionary>(models + QStringLiteral("/cmudict-en-us.dict"));
     m_recognizer = std::make_unique<SpeechRecognizer>(models, *m_dictionary, m_options.recognizerWorkers);
+    // A streamed dictation may be as long as the largest upload holds (AAC at 32 kbit/s is 4 kB a second).
+    m_sessions = std::make_unique<TranscriptionSessions>(*m_recognizer, m_options.maxUploadBytes / 4000 * 16000);
     m_server->set_tcp_nodelay(true);
     m_server->set_payload_max_length(std::size_t(m_options.maxUploadBytes) * 2 + maxJsonBytes);
     addRoutes();
@@ -147,6 +151,10 @@ void DevCloudServer::addRoutes() {
     server.Get("/v1/me", route(&DevCloudServer::me));
     server.Delete("/v1/me", route(&DevCloudServer::deleteMe));
     server.Post("/v1/transcribe", route(&DevCloudServer::transcribe));
+    server.Post("/v1/transcribe/sessions", route(&DevCloudServer::openSession));
+    server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/audio)", route(&DevCloudServer::appendToSession));
+    server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/finish)", route(&DevCloudServer::finishSession));
+    server.Delete(R"(/v1/transcribe/sessions/([0-9a-f-]{36}))", route(&DevCloudServer::discardSession));
     server.Post("/v1/process", route(&DevCloudServer::process));
     server.Post("/v1/vocabulary/expand", route(&DevCloudServer::expand));
     server.Post("/_admin/faults", route(&DevCloudServer::addFault));
@@ -341,6 +349,89 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
           {{QStringLiteral("text"), TextProcessor::applyVocabulary(heard, *vocabulary)},
            {QStringLiteral("language"), QStringLiteral("en")},
            {QStringLiteral("duration_seconds"), double(samples.size()) / 16000.0}});
+}
+
+// Streaming: a session is opened with the upload's optional fields (as JSON), fed numbered chunks of
+// 16 kHz mono 16-bit little-endian PCM, and finished with the reply v1/transcribe gives.
+void DevCloudServer::openSession(const httplib::Request& request, httplib::Response& response) {
+    const auto caller = authenticate(request, response);
+    if (!caller)
+        return;
+    const auto body = request.body.empty() ? std::optional(QJsonObject()) : jsonBody(request, response);
+    if (!body)
+        return;
+    const QString language = body->value(QStringLiteral("language")).toString();
+    if (!language.isEmpty() && language != u"en") {
+        detail(response, 415,
+               QStringLiteral("speech in \"%1\" cannot be recognised here; only English (en)").arg(language));
+        return;
+    }
+    const auto vocabulary = body->contains(QStringLiteral("vocabulary"))
+                                ? vocabularyFrom(body->value(QStringLiteral("vocabulary")))
+                                : std::optional(QMap<QString, QStringList>());
+    if (!vocabulary) {
+        detail(response, 400, QStringLiteral("\"vocabulary\" must map words to lists of variants"));
+        return;
+    }
+    const auto id = m_sessions->open(caller->account.id, *vocabulary);
+    if (!id) {
+        response.set_header("Retry-After", "1");
+        detail(response, 503, QStringLiteral("every recogniser is busy"));
+        return;
+    }
+    reply(response, 201, {{QStringLiteral("id"), *id}});
+}
+
+void DevCloudServer::appendToSession(const httplib::Request& request, httplib::Response& response) {
+    const auto caller = authenticate(request, response);
+    if (!caller)
+        return;
+    bool numbered = false;
+    const int sequence = QString::fromStdString(request.get_param_value("seq")).toInt(&numbered);
+    if (!numbered || request.body.size() % 2 != 0 ||
+        request.get_header_value("Content-Type").rfind("audio/pcm", 0) != 0) {
+        detail(response, 400, QStringLiteral("expected ?seq=N and a body of audio/pcm (16 kHz mono s16le)"));
+        return;
+    }
+    std::vector<int16_t> samples(request.body.size() / 2);
+    if (!samples.empty())
+        std::memcpy(samples.data(), request.body.data(), request.body.size());
+    switch (m_sessions->append(QString::fromStdString(request.matches[1]), caller->account.id, sequence, samples)) {
+    case TranscriptionSessions::Appended::ok:
+        response.status = 204;
+        return;
+    case TranscriptionSessions::Appended::unknown:
+        detail(response, 404, QStringLiteral("no such session"));
+        return;
+    case TranscriptionSessions::Appended::outOfOrder:
+        detail(response, 409, QStringLiteral("a chunk is missing"));
+        return;
+    case TranscriptionSessions::Appended::tooLong:
+        detail(response, 413, QStringLiteral("the dictation is too long"));
+        return;
+    }
+}
+
+void DevCloudServer::finishSession(const httplib::Request& request, httplib::Response& response) {
+    const auto caller = authenticate(request, response);
+    if (!caller)
+        return;
+    const auto heard = m_sessions->finish(QString::fromStdString(request.matches[1]), caller->account.id);
+    if (!heard) {
+        detail(response, 404, QStringLiteral("no such session"));
+        return;
+    }
+    reply(response, 200,
+          {{QStringLiteral("text"), TextProcessor::applyVocabulary(heard->text, heard->vocabulary)},
+           {QStringLiteral("language"), QStringLiteral("en")},
+           {QStringLiteral("duration_seconds"), heard->seconds}});
+}
+
+void DevCloudServer::discardSession(const httplib::Request& request, httplib::Response& response) {
+    const auto caller = authenticate(request, response);
+    if (!caller)
+        return;
+    response.status = m_sessions->discard(QString::fromStdString(request.matches[1]), caller->account.id) ? 204 : 404;
 }
 
 void DevCloudServer::process(const httplib::Request& request, httplib::Response& response) {

@@ -19,6 +19,7 @@ namespace parlanote::devcloud {
 class AccountDatabase;
 class PronouncingDictionary;
 class SpeechRecognizer;
+class TranscriptionSessions;
 
 struct DevCloudOptions {
     QString host = QStringLiteral("127.0.0.1");
@@ -54,6 +55,7 @@ public:
 
     QUrl url(const QString& path = QStringLiteral("/")) const;
     FaultInjector& faults() { return m_faults; }
+    TranscriptionSessions& sessions() { return *m_sessions; }
 
 private:
     void addRoutes();
@@ -63,6 +65,10 @@ private:
     void me(const httplib::Request& request, httplib::Response& response);
     void deleteMe(const httplib::Request& request, httplib::Response& response);
     void transcribe(const httplib::Request& request, httplib::Response& response);
+    void openSession(const httplib::Request& request, httplib::Response& response);
+    void appendToSession(const httplib::Request& request, httplib::Response& response);
+    void finishSession(const httplib::Request& request, httplib::Response& response);
+    void discardSession(const httplib::Request& request, httplib::Response& response);
     void process(const httplib::Request& request, httplib::Response& response);
     void expand(const httplib::Request& request, httplib::Response& response);
     static bool adminAllowed(const httplib::Request& request, httplib::Response& response);
@@ -75,6 +81,7 @@ private:
     std::unique_ptr<AccountDatabase> m_accounts;
     std::unique_ptr<PronouncingDictionary> m_dictionary;
     std::unique_ptr<SpeechRecognizer> m_recognizer;
+    std::unique_ptr<TranscriptionSessions> m_sessions;
     std::unique_ptr<httplib::Server> m_server;
     FaultInjector m_faults;
     std::thread m_thread;

@@ -41,9 +41,13 @@ std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::makeDecoder() const
     return made;
 }
 
-std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::borrow() {
+std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::borrow(std::optional<std::chrono::milliseconds> timeout) {
     std::unique_lock lock(m_mutex);
-    m_available.wait(lock, [this] { return !m_idle.empty() || m_created < m_maxDecoders; });
+    const auto ready = [this] { return !m_idle.empty() || m_created < m_maxDecoders; };
+    if (!timeout)
+        m_available.wait(lock, ready);
+    else if (!m_available.wait_for(lock, *timeout, ready))
+        return nullptr;
     if (!m_idle.empty()) {
         auto decoder = std::move(m_idle.back());
         m_idle.pop_back();
@@ -103,6 +107,49 @@ QString SpeechRecognizer::recognize(const std::vector<int16_t>& samples, const Q
     int32 score = 0;
     const char* hypothesis = ps_get_hyp(decoder->decoder, &score);
     return hypothesis ? QString::fromUtf8(hypothesis) : QString();
+}
+
+std::unique_ptr<SpeechRecognizer::Utterance>
+SpeechRecognizer::startUtterance(const QMap<QString, QStringList>& vocabulary) {
+    try {
+        return std::make_unique<Utterance>(*this, vocabulary);
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
+}
+
+SpeechRecognizer::Utterance::Utterance(SpeechRecognizer& owner, const QMap<QString, QStringList>& vocabulary)
+    : m_owner(owner)
+    , m_decoder(owner.borrow(std::chrono::seconds(2))) {
+    if (!m_decoder)
+        throw std::runtime_error("every decoder is busy");
+    owner.teach(*m_decoder, vocabulary);
+    ps_start_utt(m_decoder->decoder);
+}
+
+SpeechRecognizer::Utterance::~Utterance() {
+    if (m_decoder) {
+        ps_end_utt(m_decoder->decoder);
+        m_owner.giveBack(std::move(m_decoder));
+    }
+}
+
+void SpeechRecognizer::Utterance::feed(const std::vector<int16_t>& samples) {
+    if (!m_decoder || samples.empty())
+        return;
+    ps_process_raw(m_decoder->decoder, samples.data(), samples.size(), FALSE, FALSE);
+    m_samples += qint64(samples.size());
+}
+
+QString SpeechRecognizer::Utterance::finish() {
+    if (!m_decoder)
+        return {};
+    ps_end_utt(m_decoder->decoder);
+    int32 score = 0;
+    const char* hypothesis = ps_get_hyp(m_decoder->decoder, &score);
+    const QString heard = hypothesis ? QString::fromUtf8(hypothesis) : QString();
+    m_owner.giveBack(std::move(m_decoder));
+    return heard;
 }
 
 } // namespace parlanote::devcloud

@@ -2,10 +2,12 @@
 
 #include <QMap>
 #include <QStringList>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace parlanote::devcloud {
@@ -26,9 +28,30 @@ public:
     // to the decoder first. Empty for silence.
     QString recognize(const std::vector<int16_t>& samples, const QMap<QString, QStringList>& vocabulary);
 
-private:
     struct Decoder;
-    std::unique_ptr<Decoder> borrow();
+    // One utterance decoded as its audio arrives: holds a decoder of the pool until it is finished or
+    // destroyed. Not thread-safe: one caller at a time.
+    class Utterance {
+    public:
+        Utterance(SpeechRecognizer& owner, const QMap<QString, QStringList>& vocabulary);
+        ~Utterance();
+        Utterance(const Utterance&) = delete;
+        Utterance& operator=(const Utterance&) = delete;
+        void feed(const std::vector<int16_t>& samples);
+        // The words heard; the decoder goes back to the pool.
+        QString finish();
+        qint64 sampleCount() const { return m_samples; }
+
+    private:
+        SpeechRecognizer& m_owner;
+        std::unique_ptr<Decoder> m_decoder;
+        qint64 m_samples = 0;
+    };
+    // Waits for a decoder only as long as timeout; nothing when none became free.
+    std::unique_ptr<Utterance> startUtterance(const QMap<QString, QStringList>& vocabulary);
+
+private:
+    std::unique_ptr<Decoder> borrow(std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     void giveBack(std::unique_ptr<Decoder> decoder);
     std::unique_ptr<Decoder> makeDecoder() const;
     void teach(Decoder& decoder, const QMap<QString, QStringList>& vocabulary) const;

@@ -9,12 +9,15 @@
 #include "core/support/SystemClock.h"
 #include "core/vocabulary/VocabularyClient.h"
 #include "devcloud/DevCloudServer.h"
+#include "devcloud/TranscriptionSessions.h"
 #include "platform/linux/QtHttpTransport.h"
 #include "support/ErrorPrinting.h"
 #include "support/TaskRunner.h"
 #include "support/TestSpeech.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -307,6 +310,65 @@ private slots:
         { DevCloudServer server(options); }
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
         QCOMPARE(QFileInfo(options.databasePath).permissions() & others, QFile::Permissions());
+    }
+
+    // Streaming: the chunks are recognised as they come; finishing gives what the upload would have.
+    void streamedAudioIsRecognisedAsItArrives() {
+        Cloud cloud;
+        const StoredSession session = cloud.signIn();
+        const httplib::Headers auth = cloud.bearer(session.accessToken);
+        QFile wav(speakToWav("please send the quarterly report by friday", cloud.folder.path(), "s"));
+        QVERIFY(wav.open(QIODevice::ReadOnly));
+        const QByteArray pcm = wav.readAll().mid(44); // flite's kal16 voice: 16 kHz mono s16le
+
+        const auto opened =
+            cloud.raw->Post("/v1/transcribe/sessions", auth, R"({"vocabulary":{}})", "application/json");
+        QCOMPARE(opened->status, 201);
+        const std::string id =
+            QJsonDocument::fromJson(QByteArray::fromStdString(opened->body)).object()["id"].toString().toStdString();
+        const std::string base = "/v1/transcribe/sessions/" + id;
+        const qsizetype chunk = 8000; // 250 ms
+        int sequence = 0;
+        for (qsizetype at = 0; at < pcm.size(); at += chunk, ++sequence) {
+            const auto sent = cloud.raw->Post(base + "/audio?seq=" + std::to_string(sequence), auth,
+                                              pcm.mid(at, chunk).toStdString(), "audio/pcm;rate=16000;format=s16le");
+            QCOMPARE(sent->status, 204);
+        }
+        // A chunk out of order, and another account, find nothing to add to.
+        QCOMPARE(cloud.raw->Post(base + "/audio?seq=0", auth, std::string(2, '\0'), "audio/pcm")->status, 409);
+        const StoredSession other = cloud.signIn("bo@example.com");
+        QCOMPARE(cloud.raw->Post(base + "/finish", cloud.bearer(other.accessToken), "", "text/plain")->status, 404);
+
+        const auto finished = cloud.raw->Post(base + "/finish", auth, "", "text/plain");
+        QCOMPARE(finished->status, 200);
+        const QString heard =
+            QJsonDocument::fromJson(QByteArray::fromStdString(finished->body)).object()["text"].toString();
+        qInfo("streamed: \"%s\"", qPrintable(heard));
+        QVERIFY2(wordErrorRate("please send the quarterly report by friday", heard) <= 0.35, qPrintable(heard));
+        QCOMPARE(cloud.server->sessions().count(), 0);
+        QCOMPARE(cloud.raw->Post(base + "/finish", auth, "", "text/plain")->status, 404);
+    }
+
+    void discardedAndIdleSessionsKeepNothing() {
+        Cloud cloud;
+        const StoredSession session = cloud.signIn();
+        const httplib::Headers auth = cloud.bearer(session.accessToken);
+        const auto idOf = [](const httplib::Result& result) {
+            return QJsonDocument::fromJson(QByteArray::fromStdString(result->body))
+                .object()["id"]
+                .toString()
+                .toStdString();
+        };
+        const std::string discarded = idOf(cloud.raw->Post("/v1/transcribe/sessions", auth, "", "application/json"));
+        QCOMPARE(cloud.raw->Delete("/v1/transcribe/sessions/" + discarded, auth)->status, 204);
+        QCOMPARE(cloud.raw->Post("/v1/transcribe/sessions/" + discarded + "/finish", auth, "", "text/plain")->status,
+                 404);
+        cloud.raw->Post("/v1/transcribe/sessions", auth, "", "application/json");
+        QCOMPARE(cloud.server->sessions().count(), 1);
+        cloud.server->sessions().expireIdle(std::chrono::steady_clock::now() + std::chrono::seconds(31));
+        QCOMPARE(cloud.server->sessions().count(), 0);
+        QCOMPARE(cloud.raw->Post("/v1/transcribe/sessions", auth, R"({"language":"fr"})", "application/json")->status,
+                 415);
     }
 
     void garbageIsRefusedWithoutHarm() {

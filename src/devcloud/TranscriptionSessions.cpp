@@ -1,0 +1,116 @@
+#include "devcloud/TranscriptionSessions.h"
+
+#include <QUuid>
+
+namespace parlanote::devcloud {
+
+TranscriptionSessions::TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples)
+    : m_recognizer(recognizer)
+    , m_maxSamples(maxSamples) {}
+
+std::optional<QString> TranscriptionSessions::open(const QString& account,
+                                                   const QMap<QString, QStringList>& vocabulary) {
+    expireIdle();
+    auto session = std::make_shared<Session>();
+    session->account = account;
+    session->vocabulary = vocabulary;
+    session->utterance = m_recognizer.startUtterance(vocabulary);
+    if (!session->utterance)
+        return std::nullopt;
+    session->lastUsed = Clock::now();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::lock_guard lock(m_mutex);
+    m_sessions.emplace(id, std::move(session));
+    return id;
+}
+
+std::shared_ptr<TranscriptionSessions::Session> TranscriptionSessions::find(const QString& id, const QString& account) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_sessions.find(id);
+    // Another account's session does not exist for this caller.
+    if (it == m_sessions.end() || it->second->account != account)
+        return nullptr;
+    return it->second;
+}
+
+std::shared_ptr<TranscriptionSessions::Session> TranscriptionSessions::take(const QString& id, const QString& account) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_sessions.find(id);
+    if (it == m_sessions.end() || it->second->account != account)
+        return nullptr;
+    std::shared_ptr<Session> session = std::move(it->second);
+    m_sessions.erase(it);
+    return session;
+}
+
+TranscriptionSessions::Appended TranscriptionSessions::append(const QString& id, const QString& account, int sequence,
+                                                              const std::vector<int16_t>& samples) {
+    expireIdle();
+    const std::shared_ptr<Session> session = find(id, account);
+    if (!session)
+        return Appended::unknown;
+    std::lock_guard lock(session->mutex);
+    if (!session->utterance)
+        return Appended::unknown;
+    if (sequence != session->nextSequence)
+        return Appended::outOfOrder;
+    if (session->utterance->sampleCount() + qint64(samples.size()) > m_maxSamples) {
+        session->utterance.reset();
+        take(id, account);
+        return Appended::tooLong;
+    }
+    session->utterance->feed(samples);
+    ++session->nextSequence;
+    session->lastUsed = Clock::now();
+    return Appended::ok;
+}
+
+std::optional<TranscriptionSessions::Heard> TranscriptionSessions::finish(const QString& id, const QString& account) {
+    const std::shared_ptr<Session> session = take(id, account);
+    if (!session)
+        return std::nullopt;
+    std::lock_guard lock(session->mutex);
+    if (!session->utterance)
+        return std::nullopt;
+    const double seconds = double(session->utterance->sampleCount()) / 16000.0;
+    Heard heard{session->utterance->finish(), seconds, session->vocabulary};
+    session->utterance.reset();
+    return heard;
+}
+
+bool TranscriptionSessions::discard(const QString& id, const QString& account) {
+    const std::shared_ptr<Session> session = take(id, account);
+    if (!session)
+        return false;
+    std::lock_guard lock(session->mutex);
+    session->utterance.reset();
+    return true;
+}
+
+int TranscriptionSessions::count() const {
+    std::lock_guard lock(m_mutex);
+    return int(m_sessions.size());
+}
+
+void TranscriptionSessions::expireIdle(Clock::time_point now) {
+    std::vector<std::shared_ptr<Session>> expired;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+            std::unique_lock sessionLock(it->second->mutex, std::try_to_lock);
+            if (sessionLock.owns_lock() && now - it->second->lastUsed > idleLimit) {
+                sessionLock.unlock();
+                expired.push_back(std::move(it->second));
+                it = m_sessions.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const auto& session : expired) {
+        std::lock_guard lock(session->mutex);
+        session->utterance.reset(); // the decoder goes back to the pool
+    }
+}
+
+} // namespace parlanote::devcloud

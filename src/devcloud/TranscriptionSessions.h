@@ -1,0 +1,61 @@
+#pragma once
+
+#include "devcloud/SpeechRecognizer.h"
+
+#include <QMap>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace parlanote::devcloud {
+
+// Transcriptions that are recognised while the audio arrives: each session holds a decoder, belongs to
+// one account, takes numbered chunks in order, and ends by finishing (the words heard) or by being
+// discarded. Idle sessions expire; nothing of a discarded or expired session is kept. Thread-safe.
+class TranscriptionSessions {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto idleLimit = std::chrono::seconds(30);
+
+    enum class Appended { ok, unknown, outOfOrder, tooLong };
+    struct Heard {
+        QString text;
+        double seconds = 0;
+        QMap<QString, QStringList> vocabulary;
+    };
+
+    TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples);
+
+    // The new session's id; none when every decoder is busy.
+    std::optional<QString> open(const QString& account, const QMap<QString, QStringList>& vocabulary);
+    Appended append(const QString& id, const QString& account, int sequence, const std::vector<int16_t>& samples);
+    std::optional<Heard> finish(const QString& id, const QString& account);
+    bool discard(const QString& id, const QString& account);
+    int count() const;
+    // What the session decoded so far expires after idleLimit without a request (now: for tests).
+    void expireIdle(Clock::time_point now = Clock::now());
+
+private:
+    struct Session {
+        QString account;
+        QMap<QString, QStringList> vocabulary;
+        std::unique_ptr<SpeechRecognizer::Utterance> utterance;
+        int nextSequence = 0;
+        Clock::time_point lastUsed;
+        std::mutex mutex;
+    };
+    std::shared_ptr<Session> find(const QString& id, const QString& account);
+    std::shared_ptr<Session> take(const QString& id, const QString& account);
+
+    SpeechRecognizer& m_recognizer;
+    qint64 m_maxSamples;
+    mutable std::mutex m_mutex;
+    std::map<QString, std::shared_ptr<Session>> m_sessions;
+};
+
+} // namespace parlanote::devcloud
