@@ -8,6 +8,7 @@
 #include "core/auth/SupabaseAuthService.h"
 #include "core/cloud/CloudProcessingService.h"
 #include "core/cloud/CloudTranscriptionService.h"
+#include "core/cloud/StreamingTranscriptionService.h"
 #include "core/flow/DictationRequests.h"
 #include "core/history/DictationHistory.h"
 #include "core/hotkey/HotkeyManager.h"
@@ -149,6 +150,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     buildCompanionPanel();
     const QUrl baseURL = SettingsModel::shared().effectiveAPIBaseURL();
     m_transcription = std::make_unique<CloudTranscriptionService>(baseURL, *m_authService, *m_transport, *m_clock);
+    m_streaming =
+        std::make_unique<StreamingTranscriptionService>(baseURL, *m_authService, *m_transport, *m_transcription);
+    m_streaming->enabled = [] { return SettingsModel::shared().recogniseWhileSpeaking(); };
     m_processing = std::make_unique<CloudProcessingService>(baseURL, *m_authService, *m_transport);
 
     m_hotkeyManager->onToggleRequest = [self = QPointer(this)] {
@@ -174,20 +178,27 @@ void AppDelegate::buildDictationPipeline() {
     m_pasteController = std::make_unique<PasteController>(*m_permissions, *m_accessibility, *m_pasteboard, *m_keys,
                                                           *m_workspace, *m_clock, QCoreApplication::applicationPid());
     AudioRecorder* recorder = m_recorder.get();
-    CloudTranscriptionService* transcription = m_transcription.get();
+    StreamingTranscriptionService* transcription = m_streaming.get();
+    // What a transcription asks for, from the settings of now.
+    const auto transcriptionRequest = [recorder](QString requestKey) {
+        const SettingsModel& settings = SettingsModel::shared();
+        return DictationRequests::transcription(
+            settings.outputMode(),
+            {settings.transcribeInputLanguage(), settings.cleanupInputLanguage(), settings.translateInputLanguage()},
+            VocabularyStore::shared().snapshot(), recorder->lastRecordingAudioRmsBucket(), requestKey);
+    };
+    // The recording goes to the recogniser while it is made.
+    m_recorder->onConvertedAudio = [transcription](std::vector<float> block) { transcription->append(block); };
+    m_streamStarter = [transcription, transcriptionRequest] {
+        transcription->begin(transcriptionRequest(RecordingFlowCoordinator::newRequestKey()));
+    };
     CloudProcessingService* processing = m_processing.get();
     m_coordinator = std::make_unique<RecordingFlowCoordinator>(RecordingFlowCoordinator::Collaborators{
         .audioRecorder = *m_recorder,
         .pasteController = *m_pasteController,
         .transcribe =
-            [recorder, transcription](QString audioPath, QString requestKey, CancelToken token) {
-                const SettingsModel& settings = SettingsModel::shared();
-                const TranscriptionRequest request = DictationRequests::transcription(
-                    settings.outputMode(),
-                    {settings.transcribeInputLanguage(), settings.cleanupInputLanguage(),
-                     settings.translateInputLanguage()},
-                    VocabularyStore::shared().snapshot(), recorder->lastRecordingAudioRmsBucket(), requestKey);
-                return transcription->transcribe(audioPath, request, token);
+            [transcription, transcriptionRequest](QString audioPath, QString requestKey, CancelToken token) {
+                return transcription->transcribe(audioPath, transcriptionRequest(requestKey), token);
             },
         .process =
             [processing](QString text, ProcessingRequest::Mode mode, std::optional<QString> source,
@@ -243,6 +254,11 @@ void AppDelegate::connectCoordinatorCallbacks() {
         if (!self)
             return;
         self->updateEscMonitor(phase == RecordingFlowCoordinator::Phase::recording);
+        // Recognition starts with the recording; a stream nobody finished (Escape, silence) is discarded.
+        if (phase == RecordingFlowCoordinator::Phase::recording)
+            self->m_streamStarter();
+        else if (phase == RecordingFlowCoordinator::Phase::idle)
+            self->m_streaming->discard();
         overlays->phaseChanged(phase);
     };
     m_coordinator->onSessionSignedOut = [self, overlays] {

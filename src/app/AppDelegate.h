@@ -15,6 +15,7 @@ class AudioRecorder;
 class AuthService;
 class CloudProcessingService;
 class CloudTranscriptionService;
+class StreamingTranscriptionService;
 class CompiledBundleInfo;
 class DictationHistory;
 class DesktopWorkspace;
@@ -121,6 +122,8 @@ private:
     std::unique_ptr<CompanionPanelController> m_panel;
     std::unique_ptr<VocabularyClient> m_vocabularyClient;
     std::unique_ptr<CloudTranscriptionService> m_transcription;
+    std::unique_ptr<StreamingTranscriptionService> m_streaming;
+    std::function<void()> m_streamStarter = [] {};
     std::unique_ptr<CloudProcessingService> m_processing;
     std::unique_ptr<AudioRecorder> m_recorder;
     std::unique_ptr<PasteController> m_pasteController;

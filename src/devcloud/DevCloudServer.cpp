@@ -125,6 +125,11 @@ DevCloudServer::DevCloudServer(DevCloudOptions options)
     // A streamed dictation may be as long as the largest upload holds (AAC at 32 kbit/s is 4 kB a second).
     m_sessions = std::make_unique<TranscriptionSessions>(*m_recognizer, m_options.maxUploadBytes / 4000 * 16000);
     m_server->set_tcp_nodelay(true);
+    // Each open connection holds a worker while it waits for its next request: enough workers for the
+    // streams, uploads and probes of a few clients, and idle connections let go soon.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    m_server->set_keep_alive_timeout(2);
+    m_server->set_read_timeout(10);
     m_server->set_payload_max_length(std::size_t(m_options.maxUploadBytes) * 2 + maxJsonBytes);
     addRoutes();
 }
@@ -344,9 +349,15 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
                QStringLiteral("the audio could not be decoded: %1").arg(QString::fromUtf8(error.what())));
         return;
     }
-    const QString heard = m_recognizer->recognize(samples, *vocabulary);
+    m_sessions->expireIdle(); // abandoned streams give their decoders back
+    const std::optional<QString> heard = m_recognizer->recognize(samples, *vocabulary);
+    if (!heard) {
+        response.set_header("Retry-After", "1");
+        detail(response, 503, QStringLiteral("every recogniser is busy"));
+        return;
+    }
     reply(response, 200,
-          {{QStringLiteral("text"), TextProcessor::applyVocabulary(heard, *vocabulary)},
+          {{QStringLiteral("text"), TextProcessor::applyVocabulary(*heard, *vocabulary)},
            {QStringLiteral("language"), QStringLiteral("en")},
            {QStringLiteral("duration_seconds"), double(samples.size()) / 16000.0}});
 }

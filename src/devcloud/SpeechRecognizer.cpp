@@ -91,8 +91,11 @@ void SpeechRecognizer::teach(Decoder& decoder, const QMap<QString, QStringList>&
     }
 }
 
-QString SpeechRecognizer::recognize(const std::vector<int16_t>& samples, const QMap<QString, QStringList>& vocabulary) {
-    std::unique_ptr<Decoder> decoder = borrow();
+std::optional<QString> SpeechRecognizer::recognize(const std::vector<int16_t>& samples,
+                                                   const QMap<QString, QStringList>& vocabulary) {
+    std::unique_ptr<Decoder> decoder = borrow(busyLimit);
+    if (!decoder)
+        return std::nullopt;
     struct Return {
         SpeechRecognizer& owner;
         std::unique_ptr<Decoder>& decoder;

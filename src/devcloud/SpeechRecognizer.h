@@ -25,8 +25,9 @@ public:
     static QString defaultModelDirectory() { return QStringLiteral("/usr/share/pocketsphinx/model/en-us"); }
 
     // The words heard in 16 kHz mono samples; vocabulary words whose pronunciation is known are taught
-    // to the decoder first. Empty for silence.
-    QString recognize(const std::vector<int16_t>& samples, const QMap<QString, QStringList>& vocabulary);
+    // to the decoder first. Empty for silence; nothing when no decoder became free within busyLimit.
+    static constexpr std::chrono::seconds busyLimit{5};
+    std::optional<QString> recognize(const std::vector<int16_t>& samples, const QMap<QString, QStringList>& vocabulary);
 
     struct Decoder;
     // One utterance decoded as its audio arrives: holds a decoder of the pool until it is finished or

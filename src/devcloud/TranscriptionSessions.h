@@ -20,7 +20,8 @@ namespace parlanote::devcloud {
 class TranscriptionSessions {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr auto idleLimit = std::chrono::seconds(30);
+    // While recording, audio arrives every quarter second: a session this quiet has been abandoned.
+    static constexpr auto idleLimit = std::chrono::seconds(10);
 
     enum class Appended { ok, unknown, outOfOrder, tooLong };
     struct Heard {

@@ -6,6 +6,7 @@
 #include "core/cloud/CloudError.h"
 #include "core/cloud/CloudProcessingService.h"
 #include "core/cloud/CloudTranscriptionService.h"
+#include "core/cloud/StreamingTranscriptionService.h"
 #include "core/support/SystemClock.h"
 #include "core/vocabulary/VocabularyClient.h"
 #include "devcloud/DevCloudServer.h"
@@ -71,6 +72,30 @@ std::optional<E> errorOf(QCoro::Task<T> task) {
         return error;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+namespace {
+
+// What the recorder hands over: 16 kHz mono float blocks of a spoken sentence.
+std::vector<float> spokenSamples(const QString& text, const QString& folder) {
+    QFile wav(speakToWav(text, folder, "stream"));
+    wav.open(QIODevice::ReadOnly);
+    const QByteArray pcm = wav.readAll().mid(44);
+    std::vector<float> samples(std::size_t(pcm.size() / 2));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(qint16(quint8(pcm[qsizetype(2 * i)]) | (quint8(pcm[qsizetype(2 * i + 1)]) << 8))) / 32768.0f;
+    return samples;
+}
+
+// Feeds the samples as a recording would: a block at a time, with the event loop turning in between.
+void feed(StreamingTranscriptionService& stream, const std::vector<float>& samples, std::size_t upTo) {
+    for (std::size_t at = 0; at < std::min(upTo, samples.size()); at += 341) {
+        stream.append(std::vector<float>(samples.begin() + qsizetype(at),
+                                         samples.begin() + qsizetype(std::min(at + 341, samples.size()))));
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
@@ -365,10 +390,70 @@ private slots:
                  404);
         cloud.raw->Post("/v1/transcribe/sessions", auth, "", "application/json");
         QCOMPARE(cloud.server->sessions().count(), 1);
-        cloud.server->sessions().expireIdle(std::chrono::steady_clock::now() + std::chrono::seconds(31));
+        cloud.server->sessions().expireIdle(std::chrono::steady_clock::now() + std::chrono::seconds(11));
         QCOMPARE(cloud.server->sessions().count(), 0);
         QCOMPARE(cloud.raw->Post("/v1/transcribe/sessions", auth, R"({"language":"fr"})", "application/json")->status,
                  415);
+    }
+
+    // The application's side: recognised while fed; the file is never uploaded.
+    void streamedDictationNeedsNoUpload() {
+        Cloud cloud;
+        cloud.signIn();
+        CloudTranscriptionService upload(cloud.base(), *cloud.auth, cloud.transport, cloud.clock);
+        StreamingTranscriptionService stream(cloud.base(), *cloud.auth, cloud.transport, upload);
+        const std::vector<float> samples =
+            spokenSamples("please send the quarterly report by friday", cloud.folder.path());
+        stream.begin({});
+        feed(stream, samples, samples.size());
+        const QString heard = runTask(stream.transcribe(cloud.folder.filePath("no-such-file.m4a"), {}));
+        QVERIFY2(wordErrorRate("please send the quarterly report by friday", heard) <= 0.35, qPrintable(heard));
+        QCOMPARE(cloud.server->sessions().count(), 0);
+    }
+
+    // A stream that breaks half-way is replaced by the upload of the file: the text still comes.
+    void brokenStreamFallsBackToTheUpload() {
+        Cloud cloud;
+        cloud.signIn();
+        CloudTranscriptionService upload(cloud.base(), *cloud.auth, cloud.transport, cloud.clock);
+        StreamingTranscriptionService stream(cloud.base(), *cloud.auth, cloud.transport, upload);
+        const QString sentence = "please send the quarterly report by friday";
+        const std::vector<float> samples = spokenSamples(sentence, cloud.folder.path());
+        const QString file = speakToM4a(sentence, cloud.folder.path(), "whole");
+        for (int round = 0; round < 3; ++round) {
+            stream.begin({});
+            feed(stream, samples, samples.size() / 2);
+            cloud.server->faults().add("/v1/transcribe/sessions/*", {.remaining = 1, .status = 503});
+            feed(stream, samples, samples.size());
+            const QString heard = runTask(stream.transcribe(file, {}), 30000);
+            QVERIFY2(wordErrorRate(sentence, heard) <= 0.35, qPrintable(heard));
+        }
+    }
+
+    // Escape or silence: the session is gone from the server, nothing of it kept.
+    void discardedStreamLeavesNoSession() {
+        Cloud cloud;
+        cloud.signIn();
+        CloudTranscriptionService upload(cloud.base(), *cloud.auth, cloud.transport, cloud.clock);
+        StreamingTranscriptionService stream(cloud.base(), *cloud.auth, cloud.transport, upload);
+        stream.begin({});
+        feed(stream, spokenSamples("hello there", cloud.folder.path()), 16000);
+        QTRY_COMPARE(cloud.server->sessions().count(), 1);
+        stream.discard();
+        QTRY_COMPARE(cloud.server->sessions().count(), 0);
+    }
+
+    // A server without sessions is asked once; afterwards the upload goes alone.
+    void serverWithoutStreamingIsAskedOnce() {
+        Cloud cloud;
+        cloud.signIn();
+        CloudTranscriptionService upload(cloud.base(), *cloud.auth, cloud.transport, cloud.clock);
+        StreamingTranscriptionService stream(cloud.base(), *cloud.auth, cloud.transport, upload);
+        cloud.server->faults().add("/v1/transcribe/sessions", {.remaining = 1, .status = 404});
+        stream.begin({});
+        QTRY_VERIFY(!runTask(stream.transcribe(speakToM4a("hello", cloud.folder.path(), "h"), {}), 30000).isEmpty());
+        stream.begin({});
+        QVERIFY(!stream.isStreaming());
     }
 
     void garbageIsRefusedWithoutHarm() {

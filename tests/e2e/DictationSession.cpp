@@ -190,10 +190,14 @@ bool DictationSession::dictateSpeakingAtThePress(const QString& speech) {
     return waitUntil([&] { return m_app->count("flow_phase phase=0") > idleBefore; }, 30000);
 }
 
-bool DictationSession::addFault(const QString& path, int count, int status) {
+bool DictationSession::addFault(const QString& path, int count, int status, bool drop) {
     httplib::Client admin("127.0.0.1", m_port);
-    const std::string body =
-        QString("{\"path\":\"%1\",\"count\":%2,\"status\":%3}").arg(path).arg(count).arg(status).toStdString();
+    const std::string body = QString("{\"path\":\"%1\",\"count\":%2,\"status\":%3,\"drop\":%4}")
+                                 .arg(path)
+                                 .arg(count)
+                                 .arg(status)
+                                 .arg(drop ? "true" : "false")
+                                 .toStdString();
     const auto answer = admin.Post("/_admin/faults", {{"X-Parlanote-Admin", "1"}}, body, "application/json");
     return answer && answer->status == 204;
 }

@@ -61,13 +61,17 @@ public:
     bool dictateSpeakingAtThePress(const QString& speech = {});
     QString speakToFile(const QString& text, const QString& name);
 
-    int uploads() { return m_cloud->count("POST /v1/transcribe"); }
+    // Recordings uploaded whole, and streamed dictations finished, as the cloud's log shows them.
+    int uploads() { return m_cloud->count("POST /v1/transcribe "); }
+    int streamed() { return m_cloud->count("/finish 200"); }
+    // The next stream's first chunk is refused: the upload has to take over.
+    bool breakNextStream() { return addFault("/v1/transcribe/sessions/*", 1, 503); }
     // Recordings of dictations under way or left behind, and those kept for a retry.
     QStringList leftoverRecordings() const;
     QStringList keptRecordings() const;
     // "parlanote --retry" and the line it printed; empty when it failed.
     QString retryFromCommandLine();
-    bool addFault(const QString& path, int count, int status);
+    bool addFault(const QString& path, int count, int status, bool drop = false);
 
     QString homePath(const QString& name) const { return m_home.filePath(name); }
     int port() const { return m_port; }

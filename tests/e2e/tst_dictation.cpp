@@ -6,6 +6,7 @@
 #include "support/TestSpeech.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -55,12 +56,45 @@ private slots:
         QVERIFY(QFile::exists(s.homePath("data/Parlanote/.session.json")));
     }
 
+    // Recognised while spoken: the recording is never uploaded.
     void toggleDictationLandsThroughAccessibility() {
         QVERIFY(s.startTarget());
+        const int uploads = s.uploads();
+        const int streamed = s.streamed();
         QVERIFY(s.dictateWithShortcut());
         expectSentenceLanded();
+        QCOMPARE(s.uploads(), uploads);
+        QCOMPARE(s.streamed(), streamed + 1);
         QVERIFY(!s.app().output().contains("flow_paste_unconfirmed"));
         QCOMPARE(s.leftoverRecordings(), QStringList{});
+    }
+
+    // Figures, not a test of speed: stop pressed to text landed, recognised while spoken and (the stream
+    // broken at once) uploaded after stop.
+    void stopToLandedFigures() {
+        for (const bool streaming : {true, false}) {
+            QList<qint64> figures;
+            for (int i = 0; i < 3; ++i) {
+                QVERIFY(s.startTarget());
+                if (!streaming)
+                    QVERIFY(s.breakNextStream());
+                const int recording = s.app().count("flow_phase phase=1");
+                QVERIFY(s.press({"key", "alt+space"}));
+                QTRY_VERIFY(s.app().count("flow_phase phase=1") > recording);
+                QVERIFY(s.speak());
+                QElapsedTimer stop;
+                QVERIFY(s.press({"key", "alt+space"}));
+                stop.start();
+                while (s.targetText().isEmpty() && stop.elapsed() < 20000)
+                    QTest::qWait(5);
+                figures << stop.elapsed();
+                expectSentenceLanded();
+            }
+            std::sort(figures.begin(), figures.end());
+            qInfo("stop to landed, %s (ms): min %lld, median %lld, max %lld",
+                  streaming ? "recognised while spoken" : "uploaded after stop", figures.first(), figures[1],
+                  figures.last());
+        }
     }
 
     void targetOffTheBusGetsItThroughTheClipboard() {
@@ -87,14 +121,19 @@ private slots:
         QCOMPARE(s.uploads(), before);
         QCOMPARE(s.targetText(), QString());
         QCOMPARE(s.leftoverRecordings(), QStringList{});
+        QTRY_VERIFY(s.cloud().output().count("DELETE /v1/transcribe/sessions/") >= 2); // nothing kept there
     }
 
+    // The stream breaks mid-way; the upload takes over, and two server errors are retried.
     void twoServerErrorsAreRetried() {
         QVERIFY(s.startTarget());
+        const int uploads = s.uploads();
+        QVERIFY(s.breakNextStream());
         QVERIFY(s.addFault("/v1/transcribe", 2, 503));
         QVERIFY(s.dictateWithShortcut());
         QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
         QVERIFY(s.app().output().contains("transcribe_retry attempt=2"));
+        QCOMPARE(s.uploads(), uploads + 3);
         QCOMPARE(s.leftoverRecordings(), QStringList{});
     }
 
@@ -122,6 +161,7 @@ private slots:
         QVERIFY(s.startTarget());
         const auto hudShown = [] { return run("xdotool", {"search", "--onlyvisible", "--name", "^Parlanote HUD$"}); };
         const int shownBefore = s.app().count("info_island_shown");
+        QVERIFY(s.breakNextStream());
         QVERIFY(s.addFault("/v1/transcribe", 2, 503));
         QVERIFY(s.press({"key", "alt+space"}));
         QTRY_VERIFY(hudShown());
@@ -198,7 +238,7 @@ private slots:
     void manyDictationsKeepMemoryFlat() {
         QVERIFY(s.startApp());
         QVERIFY(s.startTarget());
-        const int uploadsBefore = s.uploads();
+        const int uploadsBefore = s.uploads() + s.streamed();
         const QString hello = s.speakToFile("hello", "hello");
         const auto residentKiB = [this] {
             QFile status(QString("/proc/%1/status").arg(s.app().processId()));
@@ -214,7 +254,7 @@ private slots:
         const qint64 after = residentKiB();
         qInfo("resident memory after 10 dictations %lld KiB, after 50 %lld KiB", warm, after);
         QVERIFY2(after - warm < 8 * 1024, qPrintable(QString::number(after - warm)));
-        QCOMPARE(s.uploads() - uploadsBefore, 50);
+        QCOMPARE(s.uploads() + s.streamed() - uploadsBefore, 50);
         QCOMPARE(s.leftoverRecordings(), QStringList{});
     }
 

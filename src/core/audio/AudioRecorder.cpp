@@ -126,6 +126,7 @@ void AudioRecorder::startRecording() {
         m_rmsTimeline.clear();
         m_lastRecordingAudioRmsBucket.reset();
         m_captureFailed = false;
+        m_forwardConverted = bool(onConvertedAudio);
     }
     m_channels = std::max(1, format.channels);
     m_peakRMS = 0;
@@ -214,6 +215,12 @@ void AudioRecorder::writeBlock(const float* samples, int frames, float rms) {
     }
     m_rmsTimeline.append(RmsSample{m_totalFramesWritten, quint32(converted), rms});
     m_totalFramesWritten += converted;
+    // The capture thread only hands the block over; the main thread does the rest.
+    if (m_forwardConverted)
+        MainQueue::post(this, [this, block = std::vector<float>(m_converted.begin(), m_converted.begin() + converted)] {
+            if (onConvertedAudio)
+                onConvertedAudio(block);
+        });
 }
 
 void AudioRecorder::handleRuntimeRecordingError() {

@@ -78,6 +78,10 @@ public:
     // The capture thread's clock for throttling level reports, in seconds (replaceable by tests).
     std::function<double()> mediaTime;
 
+    // Main thread: each block of the recording as written to the file (16 kHz mono), while recording, for
+    // whoever recognises the speech as it comes. Set before startRecording().
+    std::function<void(std::vector<float>)> onConvertedAudio;
+
 signals:
     void stateChanged();
 
@@ -106,6 +110,7 @@ private:
     std::optional<QString> m_lastRecordingAudioRmsBucket;
     std::vector<float> m_converted;
     bool m_captureFailed = false;
+    bool m_forwardConverted = false;
 
     // Capture thread while recording; reset only while capture is stopped.
     int m_channels = 1;

@@ -30,6 +30,7 @@ const QString appearance = QStringLiteral("appearance");
 const QString onboardingCompleted = QStringLiteral("onboardingCompleted");
 const QString keepHistory = QStringLiteral("keepHistory");
 const QString microphoneSource = QStringLiteral("microphoneSource");
+const QString recogniseWhileSpeaking = QStringLiteral("recogniseWhileSpeaking");
 const QString apiBaseURLOverride = QStringLiteral("apiBaseURLOverride");
 const QString legacyTargetLanguage = QStringLiteral("targetLanguage");
 } // namespace Key
@@ -121,6 +122,7 @@ void SettingsModel::load() {
     m_onboardingCompleted = defaults.boolean(Key::onboardingCompleted).valueOr(false);
     m_keepHistory = defaults.boolean(Key::keepHistory).valueOr(false);
     m_microphoneSource = defaults.string(Key::microphoneSource).valueOr(QString());
+    m_recogniseWhileSpeaking = defaults.boolean(Key::recogniseWhileSpeaking).valueOr(true);
     m_apiBaseURLOverride = defaults.string(Key::apiBaseURLOverride).valueOr(QString());
     for (const QString& code : defaults.stringList(Key::savedLanguages).valueOr({})) {
         if (const auto language = fromRawValue<TargetLanguage>(code))
@@ -309,6 +311,11 @@ void SettingsModel::setShowPasteHints(bool show) {
     m_userDefaults.setBoolean(Key::showPasteHints, show);
     if (differs)
         emit showPasteHintsChanged();
+}
+
+void SettingsModel::setRecogniseWhileSpeaking(bool on) {
+    m_recogniseWhileSpeaking = on;
+    m_userDefaults.setBoolean(Key::recogniseWhileSpeaking, on);
 }
 
 void SettingsModel::setMicrophoneSource(const QString& name) {

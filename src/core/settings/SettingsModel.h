@@ -81,6 +81,8 @@ public:
     // The capture device to record from, by its sound-server name ("microphoneSource"); empty for the
     // system default.
     QString microphoneSource() const { return m_microphoneSource; }
+    // Speech is recognised while the user speaks, where the cloud can ("recogniseWhileSpeaking", on).
+    bool recogniseWhileSpeaking() const { return m_recogniseWhileSpeaking; }
     QString apiBaseURLOverride() const { return m_apiBaseURLOverride; }
 
     void setHotkeyKeyCode(int keyCode);
@@ -101,6 +103,7 @@ public:
     void setOnboardingCompleted(bool completed);
     void setKeepHistory(bool keep);
     void setMicrophoneSource(const QString& name);
+    void setRecogniseWhileSpeaking(bool on);
     void setApiBaseURLOverride(const QString& text);
 
     // Keeps the translation's output language among the saved languages (the first one when it is not).
@@ -168,6 +171,7 @@ private:
     bool m_onboardingCompleted = false;
     bool m_keepHistory = false;
     QString m_microphoneSource;
+    bool m_recogniseWhileSpeaking = true;
     QString m_apiBaseURLOverride;
 };
 

@@ -43,6 +43,12 @@ HttpResponse fromQt(QNetworkReply& reply) {
 QtHttpTransport::QtHttpTransport(Clock& clock)
     : m_clock(clock) {}
 
+QtHttpTransport::~QtHttpTransport() {
+    for (QNetworkReply* reply : m_manager.findChildren<QNetworkReply*>())
+        if (reply->isRunning())
+            reply->abort();
+}
+
 QCoro::Task<HttpResponse> QtHttpTransport::send(HttpRequest request, CancelToken token) {
     token.throwIfCancelled();
     std::unique_ptr<QNetworkReply, DeleteLater> reply(

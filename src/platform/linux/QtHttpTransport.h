@@ -12,6 +12,8 @@ namespace parlanote {
 class QtHttpTransport final : public HttpTransport {
 public:
     explicit QtHttpTransport(Clock& clock);
+    // Requests still on the wire end now, as cancelled, so that nobody waits on a transport that is gone.
+    ~QtHttpTransport() override;
 
     QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token = {}) override;
 

@@ -146,6 +146,12 @@ QWidget* SettingsPage::buildDictationTab() {
         layout->addWidget(m_microphone);
         refreshMicrophone();
     }
+    auto* streaming = new QCheckBox(QStringLiteral("Recognise while I speak"), tab);
+    streaming->setChecked(settings.recogniseWhileSpeaking());
+    connect(streaming, &QCheckBox::toggled, &settings, &SettingsModel::setRecogniseWhileSpeaking);
+    layout->addWidget(streaming);
+    layout->addWidget(PanelStyle::caption(
+        QStringLiteral("The text is ready a moment after you stop. Off: the recording is sent when you stop."), tab));
     layout->addWidget(PanelStyle::caption(QStringLiteral("HUD Position"), tab));
     auto* placements = new QHBoxLayout();
     auto* placementGroup = new QButtonGroup(tab);
