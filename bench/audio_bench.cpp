@@ -50,7 +50,7 @@ Run record(FakeAudioInput& input, int blocks, TempAppPaths& paths, FfmpegAudioFa
 std::vector<float> speechSamples(const QString& folder, int seconds) {
     const QString sentence = QStringLiteral("please send the quarterly report to the team by friday. ");
     const QString wav = speakToWav(sentence.repeated(seconds / 3 + 1), folder, QStringLiteral("speech"));
-    const std::vector<int16_t> pcm = devcloud::decodeToSpeechSamples(wav); // 16 kHz mono
+    const std::vector<int16_t> pcm = devcloud::decodeToSpeechSamples(wav, 3600); // 16 kHz mono
     std::vector<float> samples;
     for (int16_t s : pcm)
         samples.push_back(s / 32768.0f);
@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
             audio.reader().copyPrefix(run.file, cut, run.file + ".copy.m4a");
             const double copyMs = timer.nsecsElapsed() / 1e6;
             timer.restart();
-            const std::vector<int16_t> pcm = devcloud::decodeToSpeechSamples(run.file);
+            const std::vector<int16_t> pcm = devcloud::decodeToSpeechSamples(run.file, 3600);
             std::vector<float> window(pcm.begin(), pcm.begin() + cut);
             for (float& sample : window)
                 sample /= 32768.0f;

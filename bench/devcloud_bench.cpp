@@ -89,7 +89,8 @@ int main(int argc, char* argv[]) {
         std::printf("  transcribe %4.0f s of speech: %8.1f ms (best of 3)\n", seconds, best);
     }
     std::printf("  GET  v1/me      : %8.0f requests/s (2 clients)\n", requestsPerSecond(port, auth, false, 2, 2000));
-    std::printf("  POST v1/process : %8.0f requests/s (2 clients, clean)\n", requestsPerSecond(port, auth, true, 2, 1000));
+    std::printf("  POST v1/process : %8.0f requests/s (2 clients, clean)\n",
+                requestsPerSecond(port, auth, true, 2, 1000));
     server.stop();
     return 0;
 }

@@ -55,7 +55,7 @@ std::vector<float> tenSecondsOfSpeech(const QString& folder) {
     const QString wav =
         speakToWav(QStringLiteral("please send the quarterly report to the team by friday. ").repeated(4), folder,
                    QStringLiteral("speech"));
-    const std::vector<int16_t> pcm = devcloud::decodeToSpeechSamples(wav);
+    const std::vector<int16_t> pcm = devcloud::decodeToSpeechSamples(wav, 3600);
     std::vector<float> samples(std::size_t(10 * 16000), 0.0f);
     for (std::size_t i = 0; i < samples.size() && i < pcm.size(); ++i)
         samples[i] = pcm[i] / 32768.0f;

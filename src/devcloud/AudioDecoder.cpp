@@ -54,12 +54,21 @@ void appendConverted(SwrContext* resampler, const AVFrame* frame, std::vector<in
 
 } // namespace
 
-std::vector<int16_t> decodeToSpeechSamples(const QString& path) {
+std::vector<int16_t> decodeToSpeechSamples(const QString& path, double maxSeconds) {
     // Undecodable uploads are answered with a reason; FFmpeg's own complaints would only be noise.
     av_log_set_level(AV_LOG_FATAL);
+    // Audio containers only, read from the uploaded file alone: a playlist that names other files or
+    // URLs is no audio file.
+    AVDictionary* rawOptions = nullptr;
+    av_dict_set(&rawOptions, "format_whitelist", "mov,mp4,m4a,3gp,3g2,mj2,wav,flac,ogg,mp3,matroska,webm,aac", 0);
+    av_dict_set(&rawOptions, "protocol_whitelist", "file", 0);
     AVFormatContext* rawFormat = nullptr;
-    check(avformat_open_input(&rawFormat, path.toUtf8().constData(), nullptr, nullptr), "not an audio file");
+    const int opened = avformat_open_input(&rawFormat, path.toUtf8().constData(), nullptr, &rawOptions);
+    av_dict_free(&rawOptions);
+    check(opened, "not an audio file");
     std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
+    if (format->duration != AV_NOPTS_VALUE && double(format->duration) / AV_TIME_BASE > maxSeconds)
+        throw AudioTooLong();
     check(avformat_find_stream_info(format.get(), nullptr), "the audio stream could not be read");
     const AVCodec* codec = nullptr;
     const int streamIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
@@ -86,10 +95,14 @@ std::vector<int16_t> decodeToSpeechSamples(const QString& path) {
             av_frame_unref(frame.get());
         }
     };
+    // A small file can hold hours of audio: decoding stops at the limit.
+    const std::size_t maxSamples = std::size_t(maxSeconds * speechRate);
     while (av_read_frame(format.get(), packet.get()) >= 0) {
         if (packet->stream_index == streamIndex && avcodec_send_packet(decoder.get(), packet.get()) >= 0)
             drain();
         av_packet_unref(packet.get());
+        if (samples.size() > maxSamples)
+            throw AudioTooLong();
     }
     avcodec_send_packet(decoder.get(), nullptr);
     drain();

@@ -13,8 +13,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Decodes an audio file of any format FFmpeg reads into 16 kHz mono 16-bit samples, as the recogniser
-// wants them. Throws UndecodableAudio.
-std::vector<int16_t> decodeToSpeechSamples(const QString& path);
+// Audio longer than the recogniser takes.
+class AudioTooLong : public std::runtime_error {
+public:
+    AudioTooLong()
+        : std::runtime_error("the audio is too long") {}
+};
+
+// Decodes an audio file of an audio container FFmpeg reads (nothing it would fetch from elsewhere) into
+// 16 kHz mono 16-bit samples, as the recogniser wants them. Throws UndecodableAudio, or AudioTooLong
+// past maxSeconds.
+std::vector<int16_t> decodeToSpeechSamples(const QString& path, double maxSeconds);
 
 } // namespace parlanote::devcloud

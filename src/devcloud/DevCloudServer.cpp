@@ -123,7 +123,8 @@ DevCloudServer::DevCloudServer(DevCloudOptions options)
     m_dictionary = std::make_unique<PronouncingDictionary>(models + QStringLiteral("/cmudict-en-us.dict"));
     m_recognizer = std::make_unique<SpeechRecognizer>(models, *m_dictionary, m_options.recognizerWorkers);
     // A streamed dictation may be as long as the largest upload holds (AAC at 32 kbit/s is 4 kB a second).
-    m_sessions = std::make_unique<TranscriptionSessions>(*m_recognizer, m_options.maxUploadBytes / 4000 * 16000);
+    m_sessions = std::make_unique<TranscriptionSessions>(
+        *m_recognizer, std::min(m_options.maxUploadBytes / 4000, qint64(m_options.maxAudioSeconds)) * 16000);
     m_server->set_tcp_nodelay(true);
     // Each open connection holds a worker while it waits for its next request: enough workers for the
     // streams, uploads and probes of a few clients, and idle connections let go soon.
@@ -343,7 +344,11 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
     upload.flush();
     std::vector<int16_t> samples;
     try {
-        samples = decodeToSpeechSamples(upload.fileName());
+        samples = decodeToSpeechSamples(upload.fileName(), m_options.maxAudioSeconds);
+    } catch (const AudioTooLong&) {
+        detail(response, 413,
+               QStringLiteral("the audio is longer than %1 minutes").arg(m_options.maxAudioSeconds / 60));
+        return;
     } catch (const UndecodableAudio& error) {
         detail(response, 415,
                QStringLiteral("the audio could not be decoded: %1").arg(QString::fromUtf8(error.what())));

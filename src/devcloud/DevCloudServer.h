@@ -27,6 +27,7 @@ struct DevCloudOptions {
     QString databasePath; // a file, or ":memory:"
     QString apiKey;       // when set, the token endpoint requires it as "apikey"
     qint64 maxUploadBytes = 25 * 1024 * 1024;
+    double maxAudioSeconds = 20 * 60; // the longest dictation, uploaded or streamed
     qint64 accessTokenLifetimeSeconds = 3600;
     QString modelDirectory; // the PocketSphinx en-us model
     int recognizerWorkers = 2;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -242,6 +243,32 @@ private slots:
             cloud.raw->Post("/v1/transcribe", cloud.bearer(token), "--x\r\nbroken", "multipart/form-data; boundary=x")
                 ->status,
             400);
+    }
+
+    // Uploads that would make the server read other files, or decode for hours, are refused.
+    void hostileAudioIsRefused() {
+        Cloud cloud({.maxAudioSeconds = 5});
+        const StoredSession session = cloud.signIn();
+        const auto upload = [&](const QByteArray& audio) {
+            const QByteArray body = CloudTranscriptionService::makeBody({}, "b0undary", "a.m4a", audio);
+            return cloud.raw->Post("/v1/transcribe", cloud.bearer(session.accessToken), body.toStdString(),
+                                   "multipart/form-data; boundary=b0undary");
+        };
+        // A playlist naming a file of this machine: not an audio file, and the file is never read.
+        const QString secret = speakToWav("the secret is swordfish", cloud.folder.path(), "secret");
+        const QByteArray playlist =
+            "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nfile://" + secret.toUtf8() + "\n#EXT-X-ENDLIST\n";
+        const auto listed = upload(playlist);
+        QCOMPARE(listed->status, 415);
+        QVERIFY(listed->body.find("swordfish") == std::string::npos);
+
+        // Longer than the server takes: refused, whatever the file's size.
+        const QString flac = cloud.folder.filePath("long.flac");
+        QVERIFY(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=16000:cl=mono", "-t", "10",
+                                             "-c:a", "flac", flac}) == 0);
+        QFile file(flac);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(upload(file.readAll())->status, 413);
     }
 
     void textIsProcessedInEveryMode() {
