@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -342,9 +343,12 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
         return;
     }
     upload.flush();
+    // The upload has no name on disk while it is decoded: a server killed now leaves nothing behind.
+    const QString openFile = QStringLiteral("/proc/self/fd/%1").arg(upload.handle());
+    QFile::remove(upload.fileName());
     std::vector<int16_t> samples;
     try {
-        samples = decodeToSpeechSamples(upload.fileName(), m_options.maxAudioSeconds);
+        samples = decodeToSpeechSamples(openFile, m_options.maxAudioSeconds);
     } catch (const AudioTooLong&) {
         detail(response, 413,
                QStringLiteral("the audio is longer than %1 minutes").arg(m_options.maxAudioSeconds / 60));

@@ -11,6 +11,7 @@ namespace parlanote::devcloud {
 struct SpeechRecognizer::Decoder {
     ps_decoder_t* decoder = nullptr;
     cmd_ln_t* config = nullptr;
+    bool taught = false; // holds words of a caller's vocabulary
     ~Decoder() {
         if (decoder)
             ps_free(decoder);
@@ -65,9 +66,22 @@ std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::borrow(std::optiona
     }
 }
 
-void SpeechRecognizer::giveBack(std::unique_ptr<Decoder> decoder) {
+int SpeechRecognizer::idleDecoders() {
     std::lock_guard lock(m_mutex);
-    m_idle.push_back(std::move(decoder));
+    return int(m_idle.size());
+}
+
+// A decoder that learned a caller's words is not lent to the next caller: it goes, and a fresh one is
+// made when needed.
+void SpeechRecognizer::giveBack(std::unique_ptr<Decoder> decoder) {
+    const bool taught = decoder->taught;
+    if (taught)
+        decoder.reset();
+    std::lock_guard lock(m_mutex);
+    if (taught)
+        --m_created;
+    else
+        m_idle.push_back(std::move(decoder));
     m_available.notify_one();
 }
 
@@ -86,8 +100,10 @@ void SpeechRecognizer::teach(Decoder& decoder, const QMap<QString, QStringList>&
         QStringList phones = m_dictionary.phones(word);
         for (qsizetype i = 0; phones.isEmpty() && i < it.value().size(); ++i)
             phones = m_dictionary.phones(it.value()[i]);
-        if (!phones.isEmpty())
+        if (!phones.isEmpty()) {
             ps_add_word(decoder.decoder, utf8.constData(), phones.join(u' ').toUtf8().constData(), TRUE);
+            decoder.taught = true;
+        }
     }
 }
 

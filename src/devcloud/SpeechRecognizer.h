@@ -48,6 +48,8 @@ public:
         std::unique_ptr<Decoder> m_decoder;
         qint64 m_samples = 0;
     };
+    // Decoders ready for the next caller: none of them knows an earlier caller's words.
+    int idleDecoders();
     // Waits for a decoder only as long as timeout; nothing when none became free.
     std::unique_ptr<Utterance> startUtterance(const QMap<QString, QStringList>& vocabulary);
 

@@ -10,6 +10,8 @@
 #include "core/support/SystemClock.h"
 #include "core/vocabulary/VocabularyClient.h"
 #include "devcloud/DevCloudServer.h"
+#include "devcloud/PronouncingDictionary.h"
+#include "devcloud/SpeechRecognizer.h"
 #include "devcloud/TranscriptionSessions.h"
 #include "platform/linux/QtHttpTransport.h"
 #include "support/ErrorPrinting.h"
@@ -217,6 +219,20 @@ private slots:
         const QString audio = speakToM4a("please send the quarterly report", cloud.folder.path(), "v");
         const TranscriptionRequest request{"en", VocabularySnapshot{{"Quarterly-Report", {"quarterly report"}}}};
         QVERIFY(runTask(service.transcribe(audio, request), 60000).contains("Quarterly-Report"));
+    }
+
+    // One caller's vocabulary never reaches the next caller: a decoder that learned words is not reused.
+    void decodersForgetTheCallersWords() {
+        const QString models = SpeechRecognizer::defaultModelDirectory();
+        const PronouncingDictionary dictionary(models + "/cmudict-en-us.dict");
+        SpeechRecognizer recognizer(models, dictionary, 1);
+        const std::vector<int16_t> silence(16000, 0);
+        QVERIFY(recognizer.recognize(silence, {}));
+        QCOMPARE(recognizer.idleDecoders(), 1);
+        QVERIFY(recognizer.recognize(silence, {{"Zorblat", {"sorbet"}}}));
+        QCOMPARE(recognizer.idleDecoders(), 0);
+        QVERIFY(recognizer.recognize(silence, {})); // a fresh decoder
+        QCOMPARE(recognizer.idleDecoders(), 1);
     }
 
     void unusableUploadsAreRefused() {
