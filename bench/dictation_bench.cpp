@@ -157,6 +157,7 @@ int main(int argc, char* argv[]) {
 
     std::printf("dictation benchmark (10 s of speech, local cloud on loopback)\n");
     for (int run = 0; run < 2; ++run) { // the first run warms the recogniser up
+        input.clearSound();
         input.addSamples(speech);
         coordinator.handleToggleRequest();
         input.waitUntilPlayed();

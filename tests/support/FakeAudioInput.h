@@ -20,6 +20,8 @@ public:
     void addSound(double seconds, float rms);
     // Queues mono samples at the input's rate (copied to every channel), cut into 1024-frame blocks.
     void addSamples(const std::vector<float>& mono);
+    // Empties the queue: the next start plays only what is queued after this.
+    void clearSound() { m_blocks.clear(); }
 
     Format inputFormat() override;
     void start(BlockHandler onBlock, FailureHandler onFailure) override;
