@@ -1,9 +1,11 @@
 #include "core/settings/SettingsModel.h"
 
 #include "core/support/BundleInfo.h"
+#include "core/support/Logger.h"
 #include "core/support/MainQueue.h"
 #include "core/support/UserDefaults.h"
 
+#include <QHostAddress>
 #include <limits>
 #include <memory>
 
@@ -58,11 +60,20 @@ std::optional<TargetLanguage> loadLanguage(const UserDefaults& defaults, const Q
     return stored.hasValue() ? fromRawValue<TargetLanguage>(stored.value()) : std::nullopt;
 }
 
+bool isLoopbackHost(const QString& host) {
+    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+// The bearer token goes with every request: in clear text only to this machine.
 std::optional<QUrl> parsedHttpURL(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
         return std::nullopt;
+    if (scheme == u"http" && !isLoopbackHost(url.host())) {
+        Logger(LogCategory::App).error(QStringLiteral("api_base_override_refused reason=http_not_loopback"));
+        return std::nullopt;
+    }
     return url;
 }
 

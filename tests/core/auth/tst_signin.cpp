@@ -52,6 +52,11 @@ private slots:
                                         << 0.0;
         QTest::newRow("another scheme") << "parlanote://auth/callback?access_token=a&refresh_token=r" << false << 0.0;
         QTest::newRow("no query") << "parlanote-auth://auth/callback" << false << 0.0;
+        // Tokens are data, never header text.
+        QTest::newRow("line break in the token")
+            << "parlanote-auth://auth/callback?access_token=x%0D%0AX-Injected:%201&refresh_token=r" << false << 0.0;
+        QTest::newRow("blank in the token")
+            << "parlanote-auth://auth/callback?access_token=a&refresh_token=r%20r" << false << 0.0;
     }
 
     void callbackURLs() {

@@ -252,7 +252,13 @@ private slots:
                                          << false;
         QTest::newRow("path /V1, any case")
             << " https://api.example.com/V1 " << bundle << "https://api.example.com" << false;
-        QTest::newRow("path /api/v1") << "http://10.0.0.2:9000/api/v1" << bundle << "http://10.0.0.2:9000/api" << false;
+        QTest::newRow("path /api/v1") << "https://10.0.0.2:9000/api/v1" << bundle << "https://10.0.0.2:9000/api"
+                                      << false;
+        // In clear text only to this machine: the bearer token goes with every request.
+        QTest::newRow("http to another machine") << "http://10.0.0.2:9000" << bundle << bundle << true;
+        QTest::newRow("http to localhost") << "http://localhost:8000" << bundle << "http://localhost:8000" << false;
+        QTest::newRow("http to 127.1.2.3") << "http://127.1.2.3:8000" << bundle << "http://127.1.2.3:8000" << false;
+        QTest::newRow("http to ::1") << "http://[::1]:8000" << bundle << "http://[::1]:8000" << false;
         QTest::newRow("path kept") << "https://api.example.com/base" << bundle << "https://api.example.com/base"
                                    << false;
         QTest::newRow("ftp") << "ftp://api.example.com" << bundle << bundle << true;
