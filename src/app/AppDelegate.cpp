@@ -407,7 +407,7 @@ bool AppDelegate::handleControlCommand(const QString& command) {
 
 void AppDelegate::open(const QStringList& urls) {
     for (const QString& text : urls) {
-        if (const auto session = AuthURLHandler::parseCallback(QUrl(text))) {
+        if (const auto session = AuthURLHandler::parseCallback(text)) {
             handleSignInCallback(*session);
             return;
         }

@@ -1,8 +1,10 @@
 #include "platform/linux/SettingsUserDefaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace parlanote;
 
@@ -15,6 +17,23 @@ private:
 
 private slots:
     void init() { QFile::remove(path()); }
+
+    // Whatever the umask: the folder and the file are the user's alone.
+    void storeIsPrivate() {
+        const mode_t before = ::umask(0);
+        const QString file = m_dir.filePath(QStringLiteral("Parlanote/defaults.json"));
+        {
+            SettingsUserDefaults store(file);
+            store.setString(QStringLiteral("apiBaseURLOverride"), QStringLiteral("https://api.example.com"));
+        }
+        ::umask(before);
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(file).permissions() & others, QFile::Permissions());
+        QCOMPARE(QFileInfo(QFileInfo(file).absolutePath()).permissions() & others, QFile::Permissions());
+        QCOMPARE(SettingsUserDefaults(file).string(QStringLiteral("apiBaseURLOverride")).value(),
+                 QStringLiteral("https://api.example.com"));
+    }
 
     void eachTypeSurvivesARestart() {
         {

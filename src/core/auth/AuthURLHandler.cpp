@@ -55,4 +55,10 @@ std::optional<StoredSession> AuthURLHandler::parseCallback(const QUrl& url, cons
     return StoredSession{accessToken, refreshToken, sanitizedExpiry(expiresAt, now.toMSecsSinceEpoch() / 1000.0)};
 }
 
+std::optional<StoredSession> AuthURLHandler::parseCallback(const QString& text, const QDateTime& now) {
+    if (!text.startsWith(QStringLiteral("parlanote-auth://")))
+        return std::nullopt;
+    return parseCallback(QUrl(text), now);
+}
+
 } // namespace parlanote

@@ -19,6 +19,9 @@ public:
     // or more than a day ahead of now becomes now plus one hour.
     static std::optional<StoredSession> parseCallback(const QUrl& url,
                                                       const QDateTime& now = QDateTime::currentDateTimeUtc());
+    // As handed over by the desktop: the scheme must be written exactly so, as URL parsing lower-cases it.
+    static std::optional<StoredSession> parseCallback(const QString& text,
+                                                      const QDateTime& now = QDateTime::currentDateTimeUtc());
 };
 
 } // namespace parlanote

@@ -1,5 +1,8 @@
 #include "platform/linux/SettingsUserDefaults.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,12 +103,33 @@ QString userStorePath() {
 SettingsUserDefaults::SettingsUserDefaults()
     : SettingsUserDefaults(userStorePath()) {}
 
+namespace {
+// What the settings say (the cloud's address among them) is the user's alone, whatever the umask.
+QString privateStore(const QString& filePath) {
+    const QString folder = QFileInfo(filePath).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QFile::exists(filePath)) {
+        QFile file(filePath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return filePath;
+}
+} // namespace
+
 SettingsUserDefaults::SettingsUserDefaults(const QString& filePath)
-    : m_settings(filePath, jsonFormat()) {}
+    : m_settings(privateStore(filePath), jsonFormat()) {}
 
 void SettingsUserDefaults::remove(const QString& key) {
     m_settings.remove(key);
+    sync();
+}
+
+// A rewritten file keeps the owner-only mode.
+void SettingsUserDefaults::sync() {
     m_settings.sync();
+    QFile::setPermissions(m_settings.fileName(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QVariant SettingsUserDefaults::stored(const QString& key) const {
@@ -114,7 +138,7 @@ QVariant SettingsUserDefaults::stored(const QString& key) const {
 
 void SettingsUserDefaults::store(const QString& key, const QVariant& value) {
     m_settings.setValue(key, value);
-    m_settings.sync();
+    sync();
 }
 
 } // namespace parlanote

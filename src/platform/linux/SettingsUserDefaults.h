@@ -22,6 +22,8 @@ protected:
     void store(const QString& key, const QVariant& value) override;
 
 private:
+    void sync();
+
     QSettings m_settings;
 };
 

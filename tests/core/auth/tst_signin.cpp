@@ -69,6 +69,12 @@ private slots:
             QCOMPARE(*session, (StoredSession{"a", "r", expiresAt}));
     }
 
+    void schemeIsMatchedAsWritten() {
+        const QString url = "parlanote-auth://auth/callback?access_token=a&refresh_token=r";
+        QVERIFY(AuthURLHandler::parseCallback(url, now));
+        QVERIFY(!AuthURLHandler::parseCallback(QString(url).replace("parlanote-auth", "PARLANOTE-AUTH"), now));
+    }
+
     void percentEncodedTokensAreDecoded() {
         const auto session = AuthURLHandler::parseCallback(
             QUrl("parlanote-auth://auth/callback?access_token=a%2Bb%3D&refresh_token=r"), now);
