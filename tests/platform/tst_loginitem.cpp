@@ -4,9 +4,11 @@
 #include "support/InMemoryUserDefaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
+#include <sys/stat.h>
 
 using namespace parlanote;
 using namespace parlanote::test;
@@ -39,8 +41,12 @@ private slots:
         const auto on = [&] { item.registerApplication(); };
         const auto off = [&] { item.unregisterApplication(); };
 
+        const mode_t umask = ::umask(0); // nobody else may change what runs at login, whatever the umask
         LoginItemController::setEnabled(true, on, off);
+        ::umask(umask);
         QVERIFY(item.isEnabled());
+        QCOMPARE(QFileInfo(item.entryPath()).permissions() & (QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
         QFile entry(item.entryPath());
         QVERIFY(entry.open(QIODevice::ReadOnly));
         const QByteArray contents = entry.readAll();

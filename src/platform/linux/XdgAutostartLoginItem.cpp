@@ -51,6 +51,8 @@ void XdgAutostartLoginItem::registerApplication() {
                                "X-GNOME-Autostart-enabled=true\n")
                     .arg(quoted(m_executable))
                     .toUtf8());
+    // Whatever the umask: nobody else may change what runs at the next login.
+    entry.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (!entry.commit())
         throw std::runtime_error(entry.errorString().toStdString());
 }
