@@ -79,6 +79,7 @@ private slots:
                 if (!streaming)
                     QVERIFY(s.breakNextStream());
                 const int recording = s.app().count("flow_phase phase=1");
+                const int idle = s.app().count("flow_phase phase=0");
                 QVERIFY(s.press({"key", "alt+space"}));
                 QTRY_VERIFY(s.app().count("flow_phase phase=1") > recording);
                 QVERIFY(s.speak());
@@ -89,6 +90,8 @@ private slots:
                     QTest::qWait(5);
                 figures << stop.elapsed();
                 expectSentenceLanded();
+                // The text shows before the insertion is confirmed: the next press waits for the end.
+                QTRY_VERIFY(s.app().count("flow_phase phase=0") > idle);
             }
             std::sort(figures.begin(), figures.end());
             qInfo("stop to landed, %s (ms): min %lld, median %lld, max %lld",
