@@ -111,6 +111,7 @@ private slots:
     void escapeCancelsAndSilenceUploadsNothing() {
         QVERIFY(s.startTarget());
         const int before = s.uploads();
+        const int discarded = int(s.cloud().output().count("DELETE /v1/transcribe/sessions/"));
         QVERIFY(s.press({"key", "alt+space"}));
         QTRY_VERIFY(s.app().count("flow_phase phase=1") > 0);
         QVERIFY(s.speak());
@@ -124,7 +125,8 @@ private slots:
         QCOMPARE(s.uploads(), before);
         QCOMPARE(s.targetText(), QString());
         QCOMPARE(s.leftoverRecordings(), QStringList{});
-        QTRY_VERIFY(s.cloud().output().count("DELETE /v1/transcribe/sessions/") >= 2); // nothing kept there
+        // Both sessions are gone from the server, nothing kept there.
+        QTRY_COMPARE(int(s.cloud().output().count("DELETE /v1/transcribe/sessions/")), discarded + 2);
     }
 
     // The stream breaks mid-way; the upload takes over, and two server errors are retried.
@@ -135,7 +137,8 @@ private slots:
         QVERIFY(s.addFault("/v1/transcribe", 2, 503));
         QVERIFY(s.dictateWithShortcut());
         QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
-        QVERIFY(s.app().output().contains("transcribe_retry attempt=2"));
+        QVERIFY2(s.app().output().contains("transcribe_retry attempt=2"),
+                 qPrintable(s.app().output().right(1500) + "\n---\n" + s.cloud().output().right(1500)));
         QCOMPARE(s.uploads(), uploads + 3);
         QCOMPARE(s.leftoverRecordings(), QStringList{});
     }
