@@ -50,6 +50,15 @@ Options parseOptions(int argc, char* argv[]) {
     return options;
 }
 
+// Qt would abort without a display; a platform chosen on purpose (offscreen, for the demo) is the
+// caller's business.
+bool hasGraphicalSession() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 int signalPipe[2] = {-1, -1};
 
 void onStopSignal(int) {
@@ -99,6 +108,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    if (!hasGraphicalSession()) {
+        std::fputs("Parlanote needs a graphical session (X11 or Wayland)\n", stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     SingleInstance instance(socketPath);
