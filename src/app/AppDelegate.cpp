@@ -177,6 +177,7 @@ void AppDelegate::buildDictationPipeline() {
     m_infoIsland = std::make_unique<InfoIslandController>(*m_hud, *m_keyMonitor, *m_clock);
     m_pasteController = std::make_unique<PasteController>(*m_permissions, *m_accessibility, *m_pasteboard, *m_keys,
                                                           *m_workspace, *m_clock, QCoreApplication::applicationPid());
+    m_pasteController->spaceAfterSentences = [] { return SettingsModel::shared().spaceAfterSentences(); };
     AudioRecorder* recorder = m_recorder.get();
     StreamingTranscriptionService* transcription = m_streaming.get();
     // What a transcription asks for, from the settings of now.

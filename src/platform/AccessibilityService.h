@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -24,6 +25,12 @@ public:
     virtual bool isSelectedTextSettable(const FocusedElement& element) = 0;
     // Replaces the element's selection with text; true only when the text was read back in place.
     virtual bool setSelectedText(const FocusedElement& element, const QString& text) = 0;
+    // The character just before where text would go (the caret, or the selection's start); none at the
+    // start of the field or when it cannot be read.
+    virtual std::optional<QChar> characterBeforeInsertion(const FocusedElement& element) {
+        (void)element;
+        return std::nullopt;
+    }
 };
 
 } // namespace parlanote

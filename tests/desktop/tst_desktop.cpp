@@ -106,6 +106,16 @@ private slots:
         QTRY_COMPARE(target.text(), text);
     }
 
+    // Two dictations into one field stay apart: the second reads what stands before the caret.
+    void consecutiveDictationsDoNotRunTogether() {
+        Desktop desktop;
+        QtTarget target;
+        QVERIFY(target.waitUntilFocused());
+        QCOMPARE(runTask(desktop.paste.paste("Send the report by Friday.")), PasteResult::directInsert);
+        QCOMPARE(runTask(desktop.paste.paste("Thanks")), PasteResult::directInsert);
+        QTRY_COMPARE(target.text(), QStringLiteral("Send the report by Friday. Thanks"));
+    }
+
     void pasteIntoAnApplicationOffTheBusUsesTheClipboard_data() {
         QTest::addColumn<QString>("layout");
         QTest::newRow("us") << "us";

@@ -95,6 +95,8 @@ public:
         written << text;
         return accepts;
     }
+    std::optional<QChar> characterBeforeInsertion(const FocusedElement&) override { return before; }
+    std::optional<QChar> before;
     bool enabled = true;
     bool enablable = true;
     int enableRequests = 0;

@@ -1,5 +1,6 @@
 #include "core/paste/PasteController.h"
 
+#include "core/paste/DictationSpacing.h"
 #include "core/paste/PasteError.h"
 #include "core/paste/PermissionsManager.h"
 #include "core/support/Clock.h"
@@ -30,7 +31,7 @@ QCoro::Task<PasteResult> PasteController::paste(QString text) {
     const PasteResult result = tryInsertTextViaAccessibility(text);
     if (result == PasteResult::directInsert)
         co_return result;
-    if (!m_pasteboard.setText(text))
+    if (!m_pasteboard.setText(spaceAfterSentences() ? DictationSpacing::withSpaceAfterSentence(text) : text))
         throw PasteError::clipboardWriteFailed();
     // Lets the target application see the new clipboard content before the chord arrives.
     co_await m_clock.sleep(pasteboardSettleTime);
@@ -53,7 +54,8 @@ PasteResult PasteController::tryInsertTextViaAccessibility(const QString& text) 
     if (element->processId >= 1 &&
         unreliableInsertBundleIDs.contains(m_workspace.applicationIdentity(element->processId)))
         return PasteResult::clipboardUnverified;
-    return m_accessibility.setSelectedText(*element, text) ? PasteResult::directInsert : PasteResult::clipboard;
+    const QString spaced = DictationSpacing::joined(text, m_accessibility.characterBeforeInsertion(*element));
+    return m_accessibility.setSelectedText(*element, spaced) ? PasteResult::directInsert : PasteResult::clipboard;
 }
 
 } // namespace parlanote

@@ -3,6 +3,7 @@
 #include "core/paste/TextPasting.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace parlanote {
 
@@ -32,6 +33,10 @@ public:
 
     QCoro::Task<PasteResult> paste(QString text) override;
     PasteResult tryInsertTextViaAccessibility(const QString& text);
+
+    // Through the clipboard a finished sentence gets a space after it, so the next dictation does not run
+    // into it ("spaceAfterSentences").
+    std::function<bool()> spaceAfterSentences = [] { return true; };
 
 private:
     PermissionsManager& m_permissions;

@@ -33,6 +33,7 @@ const QString onboardingCompleted = QStringLiteral("onboardingCompleted");
 const QString keepHistory = QStringLiteral("keepHistory");
 const QString microphoneSource = QStringLiteral("microphoneSource");
 const QString recogniseWhileSpeaking = QStringLiteral("recogniseWhileSpeaking");
+const QString spaceAfterSentences = QStringLiteral("spaceAfterSentences");
 const QString apiBaseURLOverride = QStringLiteral("apiBaseURLOverride");
 const QString legacyTargetLanguage = QStringLiteral("targetLanguage");
 } // namespace Key
@@ -134,6 +135,7 @@ void SettingsModel::load() {
     m_keepHistory = defaults.boolean(Key::keepHistory).valueOr(false);
     m_microphoneSource = defaults.string(Key::microphoneSource).valueOr(QString());
     m_recogniseWhileSpeaking = defaults.boolean(Key::recogniseWhileSpeaking).valueOr(true);
+    m_spaceAfterSentences = defaults.boolean(Key::spaceAfterSentences).valueOr(true);
     m_apiBaseURLOverride = defaults.string(Key::apiBaseURLOverride).valueOr(QString());
     for (const QString& code : defaults.stringList(Key::savedLanguages).valueOr({})) {
         if (const auto language = fromRawValue<TargetLanguage>(code))
@@ -322,6 +324,11 @@ void SettingsModel::setShowPasteHints(bool show) {
     m_userDefaults.setBoolean(Key::showPasteHints, show);
     if (differs)
         emit showPasteHintsChanged();
+}
+
+void SettingsModel::setSpaceAfterSentences(bool on) {
+    m_spaceAfterSentences = on;
+    m_userDefaults.setBoolean(Key::spaceAfterSentences, on);
 }
 
 void SettingsModel::setRecogniseWhileSpeaking(bool on) {

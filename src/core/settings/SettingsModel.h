@@ -83,6 +83,8 @@ public:
     QString microphoneSource() const { return m_microphoneSource; }
     // Speech is recognised while the user speaks, where the cloud can ("recogniseWhileSpeaking", on).
     bool recogniseWhileSpeaking() const { return m_recogniseWhileSpeaking; }
+    // Text left on the clipboard after a finished sentence ends with a space ("spaceAfterSentences", on).
+    bool spaceAfterSentences() const { return m_spaceAfterSentences; }
     QString apiBaseURLOverride() const { return m_apiBaseURLOverride; }
 
     void setHotkeyKeyCode(int keyCode);
@@ -104,6 +106,7 @@ public:
     void setKeepHistory(bool keep);
     void setMicrophoneSource(const QString& name);
     void setRecogniseWhileSpeaking(bool on);
+    void setSpaceAfterSentences(bool on);
     void setApiBaseURLOverride(const QString& text);
 
     // Keeps the translation's output language among the saved languages (the first one when it is not).
@@ -172,6 +175,7 @@ private:
     bool m_keepHistory = false;
     QString m_microphoneSource;
     bool m_recogniseWhileSpeaking = true;
+    bool m_spaceAfterSentences = true;
     QString m_apiBaseURLOverride;
 };
 

@@ -238,4 +238,28 @@ bool AtspiAccessibilityService::setSelectedText(const FocusedElement& focused, c
     return confirmed;
 }
 
+std::optional<QChar> AtspiAccessibilityService::characterBeforeInsertion(const FocusedElement& focused) {
+    std::unique_ptr<AtspiText, Unref> text(atspi_accessible_get_text_iface(element(focused)));
+    if (!text)
+        return std::nullopt;
+    ErrorGuard error;
+    int position = atspi_text_get_caret_offset(text.get(), &error);
+    if (error || position < 0)
+        return std::nullopt;
+    if (atspi_text_get_n_selections(text.get(), &error) > 0 && !error) {
+        AtspiRange* selection = atspi_text_get_selection(text.get(), 0, &error);
+        if (!error && selection && selection->end_offset > selection->start_offset)
+            position = selection->start_offset;
+        g_free(selection);
+    }
+    if (error || position <= 0)
+        return std::nullopt;
+    gchar* before = atspi_text_get_text(text.get(), position - 1, position, &error);
+    const QString character = before ? QString::fromUtf8(before) : QString();
+    g_free(before);
+    if (error || character.isEmpty())
+        return std::nullopt;
+    return character.front();
+}
+
 } // namespace parlanote

@@ -20,6 +20,7 @@ public:
     std::optional<FocusedElement> focusedElement(double timeoutSeconds) override;
     bool isSelectedTextSettable(const FocusedElement& element) override;
     bool setSelectedText(const FocusedElement& element, const QString& text) override;
+    std::optional<QChar> characterBeforeInsertion(const FocusedElement& element) override;
 
 private:
     static bool ensureConnected();

@@ -80,6 +80,66 @@ private slots:
             QVERIFY(p.accessibility.written.isEmpty());
     }
 
+    // Consecutive dictations do not run together: a space after a word or a closing mark, none after a
+    // blank, an opening bracket or at the start of the field.
+    void directInsertionKeepsWordsApart_data() {
+        QTest::addColumn<std::optional<QChar>>("before");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("start of the field") << std::optional<QChar>() << "please"
+                                            << "please";
+        QTest::newRow("after a word") << std::optional<QChar>('y') << "please"
+                                      << " please";
+        QTest::newRow("after a full stop") << std::optional<QChar>('.') << "Please"
+                                           << " Please";
+        QTest::newRow("after a closing quote") << std::optional<QChar>(QChar(0x201D)) << "then"
+                                               << " then";
+        QTest::newRow("after a blank") << std::optional<QChar>(' ') << "please"
+                                       << "please";
+        QTest::newRow("after a line break") << std::optional<QChar>('\n') << "please"
+                                            << "please";
+        QTest::newRow("after an opening bracket") << std::optional<QChar>('(') << "aside"
+                                                  << "aside";
+        QTest::newRow("text starting with a comma") << std::optional<QChar>('y') << ", too"
+                                                    << ", too";
+    }
+
+    void directInsertionKeepsWordsApart() {
+        QFETCH(std::optional<QChar>, before);
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        Paste p;
+        p.accessibility.before = before;
+        QCOMPARE(p.paste(text), PasteResult::directInsert);
+        QCOMPARE(p.accessibility.written, QStringList{written});
+    }
+
+    // Through the clipboard what comes before cannot be read: a finished sentence ends with a space.
+    void clipboardSentenceEndsWithASpace_data() {
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("sentence") << true << "See you at ten."
+                                  << "See you at ten. ";
+        QTest::newRow("question") << true << "Ready?"
+                                  << "Ready? ";
+        QTest::newRow("no sentence end") << true << "see you"
+                                         << "see you";
+        QTest::newRow("setting off") << false << "See you at ten."
+                                     << "See you at ten.";
+    }
+
+    void clipboardSentenceEndsWithASpace() {
+        QFETCH(bool, setting);
+        QFETCH(QString, text);
+        QFETCH(QString, clipboard);
+        Paste p;
+        p.accessibility.enabled = false;
+        p.controller.spaceAfterSentences = [setting] { return setting; };
+        QCOMPARE(p.paste(text), PasteResult::noFocusedElement);
+        QCOMPARE(p.pasteboard.contents, clipboard);
+    }
+
     void chordWaitsForTheClipboard() {
         Paste p;
         p.accessibility.settable = false;
