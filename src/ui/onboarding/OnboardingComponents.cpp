@@ -8,12 +8,6 @@
 
 namespace parlanote {
 
-namespace {
-Tokens::Surfaces surfaces() {
-    return PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
-}
-} // namespace
-
 OBStepDots::OBStepDots(int step, int total, QWidget* parent)
     : QWidget(parent)
     , m_step(step)
@@ -49,7 +43,7 @@ void OBStepDots::paintEvent(QPaintEvent*) {
         const double w = width(m_previous) + (width(m_step) - width(m_previous)) * progress;
         QColor color = i < m_step    ? Tokens::Palette::violet()
                        : i == m_step ? Tokens::Palette::violet()
-                                     : surfaces().line2;
+                                     : PanelStyle::surfaces().line2;
         if (i < m_step)
             color.setAlphaF(0.5);
         painter.setBrush(color);
@@ -95,13 +89,13 @@ void OBStatusRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF row = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(surfaces().line, 1));
-    painter.setBrush(surfaces().card);
+    painter.setPen(QPen(PanelStyle::surfaces().line, 1));
+    painter.setBrush(PanelStyle::surfaces().card);
     painter.drawRoundedRect(row, 8, 8);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_granted ? Tokens::Palette::green() : Tokens::Palette::amber());
     painter.drawEllipse(QPointF(row.left() + 14, row.center().y()), 4, 4);
-    painter.setPen(surfaces().tx1);
+    painter.setPen(PanelStyle::surfaces().tx1);
     painter.drawText(row.adjusted(26, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
@@ -120,7 +114,7 @@ void OBCTAButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF button = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor ring = surfaces().tx0;
+    QColor ring = PanelStyle::surfaces().tx0;
     ring.setAlphaF(0.7);
     painter.setPen(hasFocus() ? QPen(ring, 1.5) : Qt::NoPen);
     painter.setBrush(Tokens::Gradient::cta(button));
@@ -185,13 +179,13 @@ void OBKeyCapView::paintEvent(QPaintEvent*) {
     // The cap's lower edge, hidden while it is pressed in.
     if (!m_down) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(surfaces().line2);
+        painter.setBrush(PanelStyle::surfaces().line2);
         painter.drawRoundedRect(cap.translated(0, 3), 8, 8);
     }
-    painter.setPen(QPen(m_down ? Tokens::Palette::accent() : surfaces().line2, 1));
-    painter.setBrush(m_down ? Tokens::Palette::accentDeep() : surfaces().card);
+    painter.setPen(QPen(m_down ? Tokens::Palette::accent() : PanelStyle::surfaces().line2, 1));
+    painter.setBrush(m_down ? Tokens::Palette::accentDeep() : PanelStyle::surfaces().card);
     painter.drawRoundedRect(cap, 8, 8);
-    painter.setPen(m_down ? Tokens::Palette::onAccent() : surfaces().tx0);
+    painter.setPen(m_down ? Tokens::Palette::onAccent() : PanelStyle::surfaces().tx0);
     painter.drawText(cap, Qt::AlignCenter, m_label);
 }
 

@@ -64,14 +64,8 @@ QWidget* promiseList(const QString& heading, Symbol symbol, const QString& item,
     column->addWidget(PanelStyle::caption(heading.toUpper(), list));
     auto* row = new QHBoxLayout();
     auto* mark = new QLabel(list);
-    QPixmap picture(16 * 2, 16 * 2);
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    paintSymbol(painter, symbol, QRectF(0, 0, 16, 16),
-                symbol == Symbol::checkmark ? Tokens::Palette::green() : Tokens::Palette::rec());
-    painter.end();
-    mark->setPixmap(picture);
+    mark->setPixmap(
+        symbolPixmap(symbol, 16, symbol == Symbol::checkmark ? Tokens::Palette::green() : Tokens::Palette::rec()));
     row->addWidget(mark);
     auto* text = new QLabel(item, list);
     text->setWordWrap(true);
@@ -339,13 +333,7 @@ OnboardDoneView::OnboardDoneView(OnboardingContext& context, std::function<void(
     for (const auto& [symbol, label, value] : rows) {
         auto* row = new QHBoxLayout();
         auto* icon = new QLabel(this);
-        QPixmap picture(32, 32);
-        picture.setDevicePixelRatio(2);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        paintSymbol(painter, symbol, QRectF(0, 0, 16, 16), Tokens::Palette::violet());
-        painter.end();
-        icon->setPixmap(picture);
+        icon->setPixmap(symbolPixmap(symbol, 16, Tokens::Palette::violet()));
         row->addWidget(icon);
         row->addWidget(new QLabel(label, this), 1);
         row->addWidget(PanelStyle::caption(value, this));

@@ -59,7 +59,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const Tokens::Surfaces c = PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
+        const Tokens::Surfaces c = PanelStyle::surfaces();
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setPen(QPen(c.line2, 1));
         painter.setBrush(c.card);
@@ -158,7 +158,7 @@ QWidget* SignInView::buildSeparator() {
     const auto line = [separator] {
         auto* rule = new QFrame(separator);
         rule->setFixedHeight(1);
-        const QColor color = (PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces()).line2;
+        const QColor color = PanelStyle::surfaces().line2;
         rule->setStyleSheet(QStringLiteral("background: %1;").arg(color.name(QColor::HexArgb)));
         return rule;
     };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace parlanote {
 
@@ -104,6 +105,15 @@ void paintSymbol(QPainter& painter, Symbol symbol, const QRectF& box, const QCol
         break;
     }
     painter.restore();
+}
+
+QPixmap symbolPixmap(Symbol symbol, int size, const QColor& color) {
+    QPixmap picture(size * 2, size * 2);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    paintSymbol(painter, symbol, QRectF(0, 0, size, size), color);
+    return picture;
 }
 
 } // namespace parlanote

@@ -29,6 +29,10 @@ bool isLight() {
     return lightAppearance;
 }
 
+Tokens::Surfaces surfaces() {
+    return lightAppearance ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
+}
+
 QString styleSheet() {
     const bool light = lightAppearance;
     const Tokens::Surfaces c = light ? Tokens::lightSurfaces() : Tokens::darkSurfaces();

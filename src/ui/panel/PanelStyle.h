@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/Tokens.h"
+
 #include <QString>
 
 class QLabel;
@@ -14,6 +16,8 @@ QString styleSheet();
 // The panel's appearance, for every page built from now on and the windows' backgrounds.
 void setLight(bool light);
 bool isLight();
+// The surface colours of the current appearance.
+Tokens::Surfaces surfaces();
 void apply(QWidget* page);
 
 QPushButton* button(const QString& text, const char* role, QWidget* parent = nullptr);

@@ -84,7 +84,7 @@ void PanelWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const Tokens::Surfaces surfaces = PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
+    const Tokens::Surfaces surfaces = PanelStyle::surfaces();
     QLinearGradient background(card.topLeft(), card.bottomLeft());
     background.setColorAt(0, surfaces.bgGradTop);
     background.setColorAt(1, surfaces.bgGradBottom);

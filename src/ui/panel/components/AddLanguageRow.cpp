@@ -19,7 +19,7 @@ AddLanguageRow::AddLanguageRow(const QString& name, QWidget* parent)
 void AddLanguageRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Tokens::Surfaces surfaces = PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
+    const Tokens::Surfaces surfaces = PanelStyle::surfaces();
     const QRectF row = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (underMouse() || hasFocus()) {
         painter.setPen(Qt::NoPen);

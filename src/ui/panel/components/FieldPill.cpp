@@ -7,12 +7,6 @@
 
 namespace parlanote {
 
-namespace {
-Tokens::Surfaces surfaces() {
-    return PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
-}
-} // namespace
-
 FieldPill::FieldPill(QString label, QWidget* parent)
     : QAbstractButton(parent)
     , m_label(std::move(label)) {
@@ -45,8 +39,8 @@ QFont FieldPill::smallFont() const {
 QRectF FieldPill::paintFrame(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(surfaces().field);
-    painter.setPen(QPen(m_open || hasFocus() ? Tokens::Palette::accent() : surfaces().line2, 1));
+    painter.setBrush(PanelStyle::surfaces().field);
+    painter.setPen(QPen(m_open || hasFocus() ? Tokens::Palette::accent() : PanelStyle::surfaces().line2, 1));
     painter.drawRoundedRect(pill, 10, 10);
     return pill.adjusted(12, 0, -30, 0);
 }
@@ -55,7 +49,7 @@ QRectF FieldPill::paintFrame(QPainter& painter) {
 void FieldPill::paintChevron(QPainter& painter) {
     const QPointF c(width() - 16.5, height() / 2.0);
     const double d = m_open ? -1 : 1;
-    painter.setPen(QPen(surfaces().tx2, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(PanelStyle::surfaces().tx2, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(QPolygonF{c + QPointF(-4, -2 * d), c + QPointF(0, 2 * d), c + QPointF(4, -2 * d)});
 }
 
@@ -63,11 +57,11 @@ void FieldPill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QRectF text = paintFrame(painter);
     painter.setFont(smallFont());
-    painter.setPen(surfaces().tx2);
+    painter.setPen(PanelStyle::surfaces().tx2);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_label);
     text.setLeft(text.left() + QFontMetrics(smallFont()).horizontalAdvance(m_label) + 8);
     painter.setFont(font());
-    painter.setPen(surfaces().tx0);
+    painter.setPen(PanelStyle::surfaces().tx0);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(font()).elidedText(m_value, Qt::ElideRight, int(text.width())));
     paintChevron(painter);
@@ -93,7 +87,7 @@ void PairSidePill::paintEvent(QPaintEvent*) {
     const double lineHeight = smallMetrics.height() + QFontMetrics(font()).height();
     const QRectF lines(content.left(), content.center().y() - lineHeight / 2, content.width(), lineHeight);
     painter.setFont(small);
-    painter.setPen(surfaces().tx2);
+    painter.setPen(PanelStyle::surfaces().tx2);
     painter.drawText(lines, Qt::AlignLeft | Qt::AlignTop, label());
 
     QRectF value(lines.left(), lines.top() + smallMetrics.height(), lines.width(),
@@ -109,7 +103,7 @@ void PairSidePill::paintEvent(QPaintEvent*) {
         value.setRight(chip.left() - 6);
     }
     painter.setFont(font());
-    painter.setPen(surfaces().tx0);
+    painter.setPen(PanelStyle::surfaces().tx0);
     painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(font()).elidedText(m_value, Qt::ElideRight, int(value.width())));
     paintChevron(painter);

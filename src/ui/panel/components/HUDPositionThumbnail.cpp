@@ -25,7 +25,7 @@ QSize HUDPositionThumbnail::sizeHint() const {
 void HUDPositionThumbnail::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Tokens::Surfaces surfaces = PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
+    const Tokens::Surfaces surfaces = PanelStyle::surfaces();
     const QRectF screen = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -22.5);
     painter.setBrush(isChecked() ? surfaces.cardActive : surfaces.card);
     painter.setPen(QPen(isChecked() ? Tokens::Palette::accent() : (hasFocus() ? surfaces.line2 : surfaces.line), 1));

@@ -23,7 +23,7 @@ QSize KeyCapChip::sizeHint() const {
 void KeyCapChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Tokens::Surfaces surfaces = PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
+    const Tokens::Surfaces surfaces = PanelStyle::surfaces();
     const QRectF cap = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -2.5);
     // The key's lower edge, then its face.
     painter.setPen(Qt::NoPen);

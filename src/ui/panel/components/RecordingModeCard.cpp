@@ -26,7 +26,7 @@ QSize RecordingModeCard::sizeHint() const {
 void RecordingModeCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Tokens::Surfaces surfaces = PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
+    const Tokens::Surfaces surfaces = PanelStyle::surfaces();
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool selected = isChecked();
     painter.setBrush(selected ? surfaces.cardActive : surfaces.card);

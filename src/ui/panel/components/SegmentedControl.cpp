@@ -71,7 +71,7 @@ void SegmentedControl::resizeEvent(QResizeEvent*) {
 void SegmentedControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Tokens::Surfaces surfaces = PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
+    const Tokens::Surfaces surfaces = PanelStyle::surfaces();
     painter.setPen(Qt::NoPen);
     painter.setBrush(surfaces.card);
     painter.drawRoundedRect(QRectF(rect()), 10, 10);

@@ -31,7 +31,7 @@ SwapButton::SwapButton(QWidget* parent)
 void SwapButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Tokens::Surfaces surfaces = PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
+    const Tokens::Surfaces surfaces = PanelStyle::surfaces();
     if (hasFocus() || underMouse()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(surfaces.card);

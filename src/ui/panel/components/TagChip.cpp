@@ -60,7 +60,7 @@ bool TagChip::eventFilter(QObject* watched, QEvent* event) {
 void TagChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Tokens::Surfaces surfaces = PanelStyle::isLight() ? Tokens::lightSurfaces() : Tokens::darkSurfaces();
+    const Tokens::Surfaces surfaces = PanelStyle::surfaces();
     painter.setPen(QPen(m_hovering ? surfaces.line2 : surfaces.line, 1));
     painter.setBrush(surfaces.card);
     const QRectF chip = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
