@@ -358,8 +358,12 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
                QStringLiteral("the audio could not be decoded: %1").arg(QString::fromUtf8(error.what())));
         return;
     }
-    m_sessions->expireIdle(); // abandoned streams give their decoders back
-    const std::optional<QString> heard = m_recognizer->recognize(samples, *vocabulary);
+    // Waits for a decoder for a while, sweeping abandoned streams (which give theirs back) as it goes.
+    std::optional<QString> heard;
+    for (int attempt = 0; attempt < 15 && !heard; ++attempt) {
+        m_sessions->expireIdle();
+        heard = m_recognizer->recognize(samples, *vocabulary, std::chrono::seconds(2));
+    }
     if (!heard) {
         response.set_header("Retry-After", "1");
         detail(response, 503, QStringLiteral("every recogniser is busy"));

@@ -108,8 +108,9 @@ void SpeechRecognizer::teach(Decoder& decoder, const QMap<QString, QStringList>&
 }
 
 std::optional<QString> SpeechRecognizer::recognize(const std::vector<int16_t>& samples,
-                                                   const QMap<QString, QStringList>& vocabulary) {
-    std::unique_ptr<Decoder> decoder = borrow(busyLimit);
+                                                   const QMap<QString, QStringList>& vocabulary,
+                                                   std::chrono::milliseconds wait) {
+    std::unique_ptr<Decoder> decoder = borrow(wait);
     if (!decoder)
         return std::nullopt;
     struct Return {

@@ -27,7 +27,8 @@ public:
     // The words heard in 16 kHz mono samples; vocabulary words whose pronunciation is known are taught
     // to the decoder first. Empty for silence; nothing when no decoder became free within busyLimit.
     static constexpr std::chrono::seconds busyLimit{5};
-    std::optional<QString> recognize(const std::vector<int16_t>& samples, const QMap<QString, QStringList>& vocabulary);
+    std::optional<QString> recognize(const std::vector<int16_t>& samples, const QMap<QString, QStringList>& vocabulary,
+                                     std::chrono::milliseconds wait = busyLimit);
 
     struct Decoder;
     // One utterance decoded as its audio arrives: holds a decoder of the pool until it is finished or
