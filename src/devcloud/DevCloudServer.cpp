@@ -2,6 +2,7 @@
 
 #include "devcloud/AccountDatabase.h"
 #include "devcloud/AudioDecoder.h"
+#include "devcloud/GuardedHttpServer.h"
 #include "devcloud/PronouncingDictionary.h"
 #include "devcloud/SpeechRecognizer.h"
 #include "devcloud/TextProcessor.h"
@@ -117,7 +118,7 @@ struct DevCloudServer::Caller {
 
 DevCloudServer::DevCloudServer(DevCloudOptions options)
     : m_options(std::move(options))
-    , m_server(std::make_unique<httplib::Server>()) {
+    , m_server(std::make_unique<GuardedHttpServer>(GuardedHttpServer::Limits{.headers = m_options.headerDeadline})) {
     m_accounts = std::make_unique<AccountDatabase>(m_options.databasePath, m_options.accessTokenLifetimeSeconds);
     const QString models =
         m_options.modelDirectory.isEmpty() ? SpeechRecognizer::defaultModelDirectory() : m_options.modelDirectory;
@@ -127,12 +128,11 @@ DevCloudServer::DevCloudServer(DevCloudOptions options)
     m_sessions = std::make_unique<TranscriptionSessions>(
         *m_recognizer, std::min(m_options.maxUploadBytes / 4000, qint64(m_options.maxAudioSeconds)) * 16000);
     m_server->set_tcp_nodelay(true);
-    // Each open connection holds a worker while it waits for its next request: enough workers for the
+    // Each open connection holds a worker while it waits for its next request (32 of them): enough for the
     // streams, uploads and probes of a few clients, and idle connections let go soon.
-    m_server->new_task_queue = [] { return new httplib::ThreadPool(32); };
     m_server->set_keep_alive_timeout(2);
     m_server->set_read_timeout(10);
-    m_server->set_payload_max_length(std::size_t(m_options.maxUploadBytes) * 2 + maxJsonBytes);
+    m_server->set_payload_max_length(payloadLimit());
     addRoutes();
 }
 
@@ -144,27 +144,38 @@ void DevCloudServer::addRoutes() {
     httplib::Server& server = *m_server;
     server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         requestTimer.start();
+        GuardedHttpServer::headersRead();
         return applyFault(request, response) ? httplib::Server::HandlerResponse::Handled
                                              : httplib::Server::HandlerResponse::Unhandled;
     });
     const auto route = [this](auto method) {
         return [this, method](const httplib::Request& request, httplib::Response& response) {
+            GuardedHttpServer::bodyRead();
             (this->*method)(request, response);
         };
     };
-    server.Post("/auth/v1/token", route(&DevCloudServer::tokenEndpoint));
+    // Bodies are read here rather than by the server, which would buffer chunked bodies without a limit.
+    const auto withBody = [this](auto method) {
+        return [this, method](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
+            httplib::Request whole = request;
+            if (readBody(whole, reader, response))
+                (this->*method)(whole, response);
+        };
+    };
+    server.Post("/auth/v1/token", withBody(&DevCloudServer::tokenEndpoint));
     server.Get("/signin", route(&DevCloudServer::signInPage));
-    server.Post("/signin", route(&DevCloudServer::signIn));
+    server.Post("/signin", withBody(&DevCloudServer::signIn));
     server.Get("/v1/me", route(&DevCloudServer::me));
     server.Delete("/v1/me", route(&DevCloudServer::deleteMe));
-    server.Post("/v1/transcribe", route(&DevCloudServer::transcribe));
-    server.Post("/v1/transcribe/sessions", route(&DevCloudServer::openSession));
-    server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/audio)", route(&DevCloudServer::appendToSession));
-    server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/finish)", route(&DevCloudServer::finishSession));
+    server.Post("/v1/transcribe", withBody(&DevCloudServer::transcribe));
+    server.Post("/v1/transcribe/sessions", withBody(&DevCloudServer::openSession));
+    server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/audio)", withBody(&DevCloudServer::appendToSession));
+    server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/finish)", withBody(&DevCloudServer::finishSession));
     server.Delete(R"(/v1/transcribe/sessions/([0-9a-f-]{36}))", route(&DevCloudServer::discardSession));
-    server.Post("/v1/process", route(&DevCloudServer::process));
-    server.Post("/v1/vocabulary/expand", route(&DevCloudServer::expand));
-    server.Post("/_admin/faults", route(&DevCloudServer::addFault));
+    server.Post("/v1/process", withBody(&DevCloudServer::process));
+    server.Post("/v1/vocabulary/expand", withBody(&DevCloudServer::expand));
+    server.Post("/_admin/faults", withBody(&DevCloudServer::addFault));
     server.Delete("/_admin/faults", [this](const httplib::Request& request, httplib::Response& response) {
         if (!adminAllowed(request, response))
             return;
@@ -175,6 +186,7 @@ void DevCloudServer::addRoutes() {
         detail(response, 500, QStringLiteral("internal error"));
     });
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        GuardedHttpServer::responded();
         const double milliseconds = requestTimer.isValid() ? requestTimer.nsecsElapsed() / 1e6 : 0.0;
         if (m_options.logRequests)
             std::fprintf(stderr, "%s %s %d %.1fms\n", request.method.c_str(), request.path.c_str(), response.status,
@@ -184,10 +196,52 @@ void DevCloudServer::addRoutes() {
     });
 }
 
+bool DevCloudServer::readBody(httplib::Request& request, const httplib::ContentReader& reader,
+                              httplib::Response& response) const {
+    std::size_t received = 0;
+    bool tooLarge = false;
+    const auto take = [&](std::string& into, const char* data, std::size_t size) {
+        received += size;
+        tooLarge = received > payloadLimit();
+        if (!tooLarge)
+            into.append(data, size);
+        return !tooLarge;
+    };
+    bool complete = false;
+    if (request.is_multipart_form_data()) {
+        std::string* part = nullptr;
+        complete = reader(
+            [&](const httplib::MultipartFormData& header) {
+                part = &request.files.emplace(header.name, header)->second.content;
+                return true;
+            },
+            [&](const char* data, std::size_t size) { return part && take(*part, data, size); });
+    } else {
+        complete = reader([&](const char* data, std::size_t size) { return take(request.body, data, size); });
+        if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
+            httplib::detail::parse_query_text(request.body, request.params);
+    }
+    GuardedHttpServer::bodyRead();
+    if (complete)
+        return true;
+    // What is left of the body is not read: the connection cannot carry another request.
+    response.set_header("Connection", "close");
+    if (tooLarge || response.status == 413)
+        detail(response, 413, QStringLiteral("the request is larger than %1 MB").arg(payloadLimit() / 1048576));
+    else
+        detail(response, 400, QStringLiteral("the request body could not be read"));
+    return false;
+}
+
+std::size_t DevCloudServer::payloadLimit() const {
+    return std::size_t(m_options.maxUploadBytes) * 2 + maxJsonBytes;
+}
+
 int DevCloudServer::bind() {
     const std::string host = m_options.host.toStdString();
     m_port = m_options.port == 0 ? m_server->bind_to_any_port(host)
                                  : (m_server->bind_to_port(host, m_options.port) ? m_options.port : -1);
+    m_server->bound(m_port);
     return m_port;
 }
 
@@ -309,6 +363,17 @@ void DevCloudServer::deleteMe(const httplib::Request& request, httplib::Response
 void DevCloudServer::transcribe(const httplib::Request& request, httplib::Response& response) {
     if (!authenticate(request, response))
         return;
+    // Each transcription in line holds a worker: a bounded line leaves workers for everything else.
+    if (++m_transcriptionsInLine > m_options.maxTranscriptionsInLine) {
+        --m_transcriptionsInLine;
+        response.set_header("Retry-After", "1");
+        detail(response, 503, QStringLiteral("too many transcriptions at once"));
+        return;
+    }
+    const struct LeaveLine {
+        std::atomic<int>& line;
+        ~LeaveLine() { --line; }
+    } leaveLine{m_transcriptionsInLine};
     if (!request.is_multipart_form_data() || !request.has_file("file")) {
         detail(response, 400, QStringLiteral("expected a multipart form with a \"file\" part"));
         return;

@@ -4,11 +4,15 @@
 
 #include <QString>
 #include <QUrl>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
 
 namespace httplib {
+class ContentReader;
 class Server;
 struct Request;
 struct Response;
@@ -17,6 +21,7 @@ struct Response;
 namespace parlanote::devcloud {
 
 class AccountDatabase;
+class GuardedHttpServer;
 class PronouncingDictionary;
 class SpeechRecognizer;
 class TranscriptionSessions;
@@ -30,7 +35,11 @@ struct DevCloudOptions {
     double maxAudioSeconds = 20 * 60; // the longest dictation, uploaded or streamed
     qint64 accessTokenLifetimeSeconds = 3600;
     QString modelDirectory; // the PocketSphinx en-us model
-    int recognizerWorkers = 2;
+    int recognizerWorkers = int(std::max(1u, std::thread::hardware_concurrency()));
+    // Uploads being recognised or waiting for a recogniser; more are answered 503 with Retry-After.
+    int maxTranscriptionsInLine = 8;
+    // A request's headers must have arrived this long after it began (slow connections are cut).
+    std::chrono::milliseconds headerDeadline{5000};
     bool logRequests = true;
     // Told about every request served, with its duration in milliseconds (benchmarks).
     std::function<void(const QString& path, int status, double milliseconds)> onRequestServed;
@@ -60,6 +69,9 @@ public:
 
 private:
     void addRoutes();
+    // Reads the body of a request into it, with the size limit; answers and returns false when it cannot.
+    bool readBody(httplib::Request& request, const httplib::ContentReader& reader, httplib::Response& response) const;
+    std::size_t payloadLimit() const;
     void tokenEndpoint(const httplib::Request& request, httplib::Response& response);
     void signInPage(const httplib::Request& request, httplib::Response& response);
     void signIn(const httplib::Request& request, httplib::Response& response);
@@ -83,10 +95,11 @@ private:
     std::unique_ptr<PronouncingDictionary> m_dictionary;
     std::unique_ptr<SpeechRecognizer> m_recognizer;
     std::unique_ptr<TranscriptionSessions> m_sessions;
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<GuardedHttpServer> m_server;
     FaultInjector m_faults;
     std::thread m_thread;
     int m_port = -1;
+    std::atomic<int> m_transcriptionsInLine{0};
 };
 
 } // namespace parlanote::devcloud

@@ -1,17 +1,20 @@
 #include "devcloud/SpeechRecognizer.h"
 
+#include "devcloud/PauseSplitter.h"
 #include "devcloud/PronouncingDictionary.h"
 
 #include <ckd_alloc.h>
 #include <pocketsphinx.h>
 #include <stdexcept>
+#include <thread>
 
 namespace parlanote::devcloud {
 
 struct SpeechRecognizer::Decoder {
     ps_decoder_t* decoder = nullptr;
     cmd_ln_t* config = nullptr;
-    bool taught = false; // holds words of a caller's vocabulary
+    bool taught = false;         // holds words of a caller's vocabulary
+    QList<QByteArray> arguments; // the configuration points into these
     ~Decoder() {
         if (decoder)
             ps_free(decoder);
@@ -20,20 +23,31 @@ struct SpeechRecognizer::Decoder {
     }
 };
 
-SpeechRecognizer::SpeechRecognizer(QString modelDirectory, const PronouncingDictionary& dictionary, int maxDecoders)
+SpeechRecognizer::SpeechRecognizer(QString modelDirectory, const PronouncingDictionary& dictionary, int maxDecoders,
+                                   QStringList decoderSettings)
     : m_modelDirectory(std::move(modelDirectory))
+    , m_decoderSettings(std::move(decoderSettings))
     , m_dictionary(dictionary)
     , m_maxDecoders(std::max(1, maxDecoders)) {}
 
 SpeechRecognizer::~SpeechRecognizer() = default;
+
+QStringList SpeechRecognizer::defaultDecoderSettings() {
+    return {};
+}
 
 std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::makeDecoder() const {
     const QByteArray hmm = (m_modelDirectory + QStringLiteral("/en-us")).toUtf8();
     const QByteArray lm = (m_modelDirectory + QStringLiteral("/en-us.lm.bin")).toUtf8();
     const QByteArray dict = (m_modelDirectory + QStringLiteral("/cmudict-en-us.dict")).toUtf8();
     auto made = std::make_unique<Decoder>();
-    made->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
-                               dict.constData(), "-logfn", "/dev/null", nullptr);
+    made->arguments = {"parlanote-devcloud", "-hmm", hmm, "-lm", lm, "-dict", dict, "-logfn", "/dev/null"};
+    for (const QString& setting : m_decoderSettings)
+        made->arguments.append(setting.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& argument : made->arguments)
+        argv.push_back(argument.data());
+    made->config = cmd_ln_parse_r(nullptr, ps_args(), int32(argv.size()), argv.data(), TRUE);
     if (!made->config)
         throw std::runtime_error("the speech model could not be configured");
     made->decoder = ps_init(made->config);
@@ -107,26 +121,71 @@ void SpeechRecognizer::teach(Decoder& decoder, const QMap<QString, QStringList>&
     }
 }
 
+// A borrowed decoder that goes back to the pool however the borrower leaves.
+class SpeechRecognizer::Lease {
+public:
+    Lease(SpeechRecognizer& owner, std::unique_ptr<Decoder> decoder)
+        : m_owner(owner)
+        , m_decoder(std::move(decoder)) {}
+    Lease(Lease&&) = default;
+    ~Lease() {
+        if (m_decoder)
+            m_owner.giveBack(std::move(m_decoder));
+    }
+    Decoder& operator*() const { return *m_decoder; }
+
+private:
+    SpeechRecognizer& m_owner;
+    std::unique_ptr<Decoder> m_decoder;
+};
+
+QString SpeechRecognizer::decode(Decoder& decoder, const int16_t* samples, std::size_t count,
+                                 const QMap<QString, QStringList>& vocabulary) const {
+    teach(decoder, vocabulary);
+    ps_start_utt(decoder.decoder);
+    if (count > 0)
+        ps_process_raw(decoder.decoder, samples, count, FALSE, TRUE);
+    ps_end_utt(decoder.decoder);
+    int32 score = 0;
+    const char* hypothesis = ps_get_hyp(decoder.decoder, &score);
+    return hypothesis ? QString::fromUtf8(hypothesis) : QString();
+}
+
+// Long audio is cut at pauses and its pieces decoded at once on every decoder that is free, the text
+// joined in order; with one decoder free it is decoded whole.
 std::optional<QString> SpeechRecognizer::recognize(const std::vector<int16_t>& samples,
                                                    const QMap<QString, QStringList>& vocabulary,
                                                    std::chrono::milliseconds wait) {
-    std::unique_ptr<Decoder> decoder = borrow(wait);
-    if (!decoder)
+    std::unique_ptr<Decoder> first = borrow(wait);
+    if (!first)
         return std::nullopt;
-    struct Return {
-        SpeechRecognizer& owner;
-        std::unique_ptr<Decoder>& decoder;
-        ~Return() { owner.giveBack(std::move(decoder)); }
-    } giveBackLater{*this, decoder};
+    std::vector<Lease> leases;
+    leases.emplace_back(*this, std::move(first));
+    while (samples.size() >= (leases.size() + 1) * PauseSplitter::shortestPiece) {
+        std::unique_ptr<Decoder> more = borrow(std::chrono::milliseconds(0));
+        if (!more)
+            break;
+        leases.emplace_back(*this, std::move(more));
+    }
+    std::vector<std::size_t> bounds = PauseSplitter::cuts(samples, int(leases.size()));
+    bounds.insert(bounds.begin(), 0);
+    bounds.push_back(samples.size());
+    while (leases.size() > bounds.size() - 1)
+        leases.pop_back();
 
-    teach(*decoder, vocabulary);
-    ps_start_utt(decoder->decoder);
-    if (!samples.empty())
-        ps_process_raw(decoder->decoder, samples.data(), samples.size(), FALSE, TRUE);
-    ps_end_utt(decoder->decoder);
-    int32 score = 0;
-    const char* hypothesis = ps_get_hyp(decoder->decoder, &score);
-    return hypothesis ? QString::fromUtf8(hypothesis) : QString();
+    std::vector<QString> heard(leases.size());
+    const auto decodePiece = [&](std::size_t piece) {
+        heard[piece] =
+            decode(*leases[piece], samples.data() + bounds[piece], bounds[piece + 1] - bounds[piece], vocabulary);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t piece = 1; piece < leases.size(); ++piece)
+        helpers.emplace_back(decodePiece, piece);
+    decodePiece(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    heard.erase(std::remove(heard.begin(), heard.end(), QString()), heard.end());
+    return QStringList(heard.begin(), heard.end()).join(u' ');
 }
 
 std::unique_ptr<SpeechRecognizer::Utterance>

@@ -18,11 +18,15 @@ class PronouncingDictionary;
 // ~100 MB each, so a small pool is built on demand and each request borrows one.
 class SpeechRecognizer {
 public:
-    // modelDirectory holds "en-us/", "en-us.lm.bin" and "cmudict-en-us.dict".
-    SpeechRecognizer(QString modelDirectory, const PronouncingDictionary& dictionary, int maxDecoders);
+    // modelDirectory holds "en-us/", "en-us.lm.bin" and "cmudict-en-us.dict"; decoderSettings are
+    // PocketSphinx options and values ("-beam", "1e-40", ...) added to those.
+    SpeechRecognizer(QString modelDirectory, const PronouncingDictionary& dictionary, int maxDecoders,
+                     QStringList decoderSettings = defaultDecoderSettings());
     ~SpeechRecognizer();
 
     static QString defaultModelDirectory() { return QStringLiteral("/usr/share/pocketsphinx/model/en-us"); }
+    // The fastest settings measured (devcloud_bench) to cost at most a point of word error rate.
+    static QStringList defaultDecoderSettings();
 
     // The words heard in 16 kHz mono samples; vocabulary words whose pronunciation is known are taught
     // to the decoder first. Empty for silence; nothing when no decoder became free within busyLimit.
@@ -55,12 +59,16 @@ public:
     std::unique_ptr<Utterance> startUtterance(const QMap<QString, QStringList>& vocabulary);
 
 private:
+    class Lease;
+    QString decode(Decoder& decoder, const int16_t* samples, std::size_t count,
+                   const QMap<QString, QStringList>& vocabulary) const;
     std::unique_ptr<Decoder> borrow(std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     void giveBack(std::unique_ptr<Decoder> decoder);
     std::unique_ptr<Decoder> makeDecoder() const;
     void teach(Decoder& decoder, const QMap<QString, QStringList>& vocabulary) const;
 
     QString m_modelDirectory;
+    QStringList m_decoderSettings;
     const PronouncingDictionary& m_dictionary;
     int m_maxDecoders;
     int m_created = 0;

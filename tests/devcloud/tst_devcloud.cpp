@@ -10,6 +10,7 @@
 #include "core/support/SystemClock.h"
 #include "core/vocabulary/VocabularyClient.h"
 #include "devcloud/DevCloudServer.h"
+#include "devcloud/PauseSplitter.h"
 #include "devcloud/PronouncingDictionary.h"
 #include "devcloud/SpeechRecognizer.h"
 #include "devcloud/TranscriptionSessions.h"
@@ -25,7 +26,13 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <future>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace parlanote;
 using namespace parlanote::devcloud;
@@ -99,6 +106,35 @@ void feed(StreamingTranscriptionService& stream, const std::vector<float>& sampl
                                          samples.begin() + qsizetype(std::min(at + 341, samples.size()))));
         QCoreApplication::processEvents();
     }
+}
+
+// A connection that sends the start of a request and then nothing: what a slow or hostile client does.
+struct StalledConnection {
+    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    explicit StalledConnection(int port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+            ::send(socket, "GET /v1/me HTTP/1.1\r\nHo", 23, MSG_NOSIGNAL);
+    }
+    ~StalledConnection() { ::close(socket); }
+    // Whether the server hung up within the time given.
+    bool cutWithin(int milliseconds) const {
+        pollfd watched{socket, POLLIN, 0};
+        char byte = 0;
+        return ::poll(&watched, 1, milliseconds) == 1 && ::recv(socket, &byte, 1, MSG_DONTWAIT) <= 0;
+    }
+};
+
+std::vector<int16_t> pcmOf(const QString& wavFile) {
+    QFile wav(wavFile);
+    wav.open(QIODevice::ReadOnly);
+    const QByteArray pcm = wav.readAll().mid(44);
+    std::vector<int16_t> samples(std::size_t(pcm.size() / 2));
+    std::memcpy(samples.data(), pcm.constData(), samples.size() * 2);
+    return samples;
 }
 
 } // namespace
@@ -537,6 +573,145 @@ private slots:
             QVERIFY(upload->waitUntilDone(60000));
             QVERIFY(!upload->result().isEmpty());
         }
+    }
+
+    // A chunked body is held to the same limit as a sized one, and the server reads no further.
+    void chunkedBodiesAreCapped() {
+        Cloud cloud({.maxUploadBytes = 64 * 1024});
+        const StoredSession session = cloud.signIn();
+        const std::string block(64 * 1024, 'x');
+        std::size_t sent = 0;
+        const auto endless = [&](std::size_t, httplib::DataSink& sink) {
+            sent += block.size();
+            return sent < (std::size_t(1) << 30) && sink.write(block.data(), block.size());
+        };
+        const auto refused =
+            cloud.raw->Post("/v1/process", cloud.bearer(session.accessToken), endless, "application/json");
+        QVERIFY2(!refused || refused->status == 413, refused ? std::to_string(refused->status).c_str() : "");
+        QVERIFY2(sent < 64u << 20, qPrintable(QString::number(sent)));
+
+        const std::string small = R"({"text":"hello there","mode":"raw"})";
+        const auto chunked = [&](std::size_t, httplib::DataSink& sink) {
+            sink.write(small.data(), small.size());
+            sink.done();
+            return true;
+        };
+        httplib::Client fresh("127.0.0.1", cloud.server->url().port());
+        QCOMPARE(fresh.Post("/v1/process", cloud.bearer(session.accessToken), chunked, "application/json")->status,
+                 200);
+    }
+
+    // Connections that stall in their headers hold no worker for long, and never delay anyone else.
+    void slowConnectionsDoNotStarveTheServer() {
+        Cloud cloud({.headerDeadline = 500ms});
+        const StoredSession session = cloud.signIn();
+        std::vector<std::unique_ptr<StalledConnection>> stalled;
+        for (int i = 0; i < 20; ++i)
+            stalled.push_back(std::make_unique<StalledConnection>(cloud.server->url().port()));
+        QElapsedTimer probe;
+        probe.start();
+        httplib::Client client("127.0.0.1", cloud.server->url().port());
+        QCOMPARE(client.Get("/v1/me", cloud.bearer(session.accessToken))->status, 200);
+        qInfo("v1/me answered in %lld ms beside 20 stalled connections", probe.elapsed());
+        QVERIFY2(probe.elapsed() < 1000, qPrintable(QString::number(probe.elapsed())));
+        for (const auto& connection : stalled)
+            QVERIFY(connection->cutWithin(2000)); // far sooner than the 10 s read time-out
+    }
+
+    // Transcriptions wait in a bounded line for the recognisers; the rest of the API stays quick meanwhile.
+    void transcriptionsQueueWhileTheRestStaysQuick() {
+        Cloud cloud({.maxTranscriptionsInLine = 8});
+        const StoredSession session = cloud.signIn();
+        const QString audio = speakToM4a("please send the quarterly report by friday and the minutes of the "
+                                         "meeting on monday",
+                                         cloud.folder.path(), "q");
+        QFile file(audio);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const httplib::MultipartFormDataItems form{{"file", file.readAll().toStdString(), "a.m4a", "audio/mp4"}};
+        const int port = cloud.server->url().port();
+        const auto upload = [&] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(120);
+            const auto response = client.Post("/v1/transcribe", cloud.bearer(session.accessToken), form);
+            return response ? response->status : -1;
+        };
+        std::vector<std::future<int>> uploads;
+        for (int i = 0; i < 9; ++i)
+            uploads.push_back(std::async(std::launch::async, upload));
+
+        httplib::Client prober("127.0.0.1", port);
+        qint64 slowest = 0;
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            QCOMPARE(prober.Get("/v1/me", cloud.bearer(session.accessToken))->status, 200);
+            slowest = std::max(slowest, timer.elapsed());
+            QThread::msleep(50); // spacing of the probes, not a wait for anything
+        }
+        QList<int> statuses;
+        QStringList shown;
+        for (auto& finished : uploads) {
+            statuses.append(finished.get());
+            shown.append(QString::number(statuses.back()));
+        }
+        qInfo("v1/me took at most %lld ms; uploads answered %s", slowest, qPrintable(shown.join(u',')));
+        QVERIFY2(slowest < 100, qPrintable(QString::number(slowest)));
+        QCOMPARE(statuses.count(503), 1); // the ninth found the line full
+        QCOMPARE(statuses.count(200), 8);
+    }
+
+    void pausesAreWhereLongAudioIsCut_data() {
+        QTest::addColumn<QList<int>>("speechMs"); // alternating sound and silence
+        QTest::addColumn<int>("pieces");
+        QTest::addColumn<int>("expectedCuts");
+        QTest::newRow("short") << QList<int>{3000, 400, 3000} << 2 << 0;
+        QTest::newRow("one pause") << QList<int>{5000, 400, 5000} << 2 << 1;
+        QTest::newRow("no pause") << QList<int>{12000} << 2 << 0;
+        QTest::newRow("pause far from the middle") << QList<int>{1000, 400, 11000} << 2 << 0;
+        QTest::newRow("three pieces") << QList<int>{4000, 300, 4500, 300, 4000, 300, 2000} << 3 << 2;
+    }
+    void pausesAreWhereLongAudioIsCut() {
+        QFETCH(QList<int>, speechMs);
+        QFETCH(int, pieces);
+        QFETCH(int, expectedCuts);
+        std::vector<int16_t> samples;
+        std::vector<std::pair<std::size_t, std::size_t>> pauses;
+        QRandomGenerator noise(7);
+        for (int i = 0; i < speechMs.size(); ++i) {
+            const std::size_t count = std::size_t(speechMs[i]) * 16;
+            if (i % 2 == 1)
+                pauses.emplace_back(samples.size(), samples.size() + count);
+            for (std::size_t n = 0; n < count; ++n)
+                samples.push_back(i % 2 == 0 ? int16_t(noise.bounded(-8000, 8000)) : int16_t(noise.bounded(-50, 50)));
+        }
+        const std::vector<std::size_t> cuts = PauseSplitter::cuts(samples, pieces);
+        QCOMPARE(int(cuts.size()), expectedCuts);
+        for (const std::size_t cut : cuts)
+            QVERIFY(std::any_of(pauses.begin(), pauses.end(),
+                                [&](const auto& pause) { return cut > pause.first && cut < pause.second; }));
+    }
+
+    // Long audio is recognised in pieces on both decoders at once, the words in their order.
+    void longAudioIsRecognisedInPieces() {
+        const QString models = SpeechRecognizer::defaultModelDirectory();
+        const PronouncingDictionary dictionary(models + "/cmudict-en-us.dict");
+        SpeechRecognizer recognizer(models, dictionary, 2);
+        QTemporaryDir folder;
+        const QStringList sentences{"please send the quarterly report by friday", "we need more time",
+                                    "the meeting is moved to three o'clock tomorrow", "thank you very much"};
+        std::vector<int16_t> samples;
+        for (int i = 0; i < sentences.size(); ++i) {
+            const std::vector<int16_t> spoken = pcmOf(speakToWav(sentences[i], folder.path(), QString::number(i)));
+            samples.insert(samples.end(), spoken.begin(), spoken.end());
+            samples.insert(samples.end(), 8000, int16_t(0)); // half a second between sentences
+        }
+        QVERIFY(samples.size() >= 2 * PauseSplitter::shortestPiece);
+        QCOMPARE(PauseSplitter::cuts(samples, 2).size(), 1u);
+        const auto heard = recognizer.recognize(samples, {});
+        QVERIFY(heard);
+        qInfo("heard \"%s\"", qPrintable(*heard));
+        QCOMPARE(recognizer.idleDecoders(), 2); // both were lent
+        QVERIFY2(wordErrorRate(sentences.join(u' '), *heard) <= 0.25, qPrintable(*heard));
     }
 };
 
