@@ -90,12 +90,9 @@ namespace {
 
 // What the recorder hands over: 16 kHz mono float blocks of a spoken sentence.
 std::vector<float> spokenSamples(const QString& text, const QString& folder) {
-    QFile wav(speakToWav(text, folder, "stream"));
-    wav.open(QIODevice::ReadOnly);
-    const QByteArray pcm = wav.readAll().mid(44);
-    std::vector<float> samples(std::size_t(pcm.size() / 2));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = float(qint16(quint8(pcm[qsizetype(2 * i)]) | (quint8(pcm[qsizetype(2 * i + 1)]) << 8))) / 32768.0f;
+    const std::vector<int16_t> pcm = samplesOfWav(speakToWav(text, folder, "stream"));
+    std::vector<float> samples(pcm.size());
+    std::transform(pcm.begin(), pcm.end(), samples.begin(), [](int16_t sample) { return float(sample) / 32768.0f; });
     return samples;
 }
 
@@ -127,15 +124,6 @@ struct StalledConnection {
         return ::poll(&watched, 1, milliseconds) == 1 && ::recv(socket, &byte, 1, MSG_DONTWAIT) <= 0;
     }
 };
-
-std::vector<int16_t> pcmOf(const QString& wavFile) {
-    QFile wav(wavFile);
-    wav.open(QIODevice::ReadOnly);
-    const QByteArray pcm = wav.readAll().mid(44);
-    std::vector<int16_t> samples(std::size_t(pcm.size() / 2));
-    std::memcpy(samples.data(), pcm.constData(), samples.size() * 2);
-    return samples;
-}
 
 } // namespace
 
@@ -701,7 +689,8 @@ private slots:
                                     "the meeting is moved to three o'clock tomorrow", "thank you very much"};
         std::vector<int16_t> samples;
         for (int i = 0; i < sentences.size(); ++i) {
-            const std::vector<int16_t> spoken = pcmOf(speakToWav(sentences[i], folder.path(), QString::number(i)));
+            const std::vector<int16_t> spoken =
+                samplesOfWav(speakToWav(sentences[i], folder.path(), QString::number(i)));
             samples.insert(samples.end(), spoken.begin(), spoken.end());
             samples.insert(samples.end(), 8000, int16_t(0)); // half a second between sentences
         }

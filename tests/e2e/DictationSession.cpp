@@ -12,8 +12,6 @@
 
 namespace parlanote::test {
 
-namespace {
-
 bool waitUntil(const std::function<bool()>& done, int limitMs) {
     for (int waited = 0; !done(); waited += 20) {
         if (waited >= limitMs)
@@ -23,17 +21,19 @@ bool waitUntil(const std::function<bool()>& done, int limitMs) {
     return true;
 }
 
-} // namespace
-
+// The build folder the running test or benchmark belongs to: the one holding the application.
 QString buildDir() {
-    return QCoreApplication::applicationDirPath() + "/../..";
+    QDir folder(QCoreApplication::applicationDirPath());
+    while (!folder.exists("src/app/parlanote") && folder.cdUp()) {
+    }
+    return folder.path();
 }
 
-bool run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
+bool run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment, int limitMs) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    return process.waitForFinished(20000) && process.exitCode() == 0;
+    return process.waitForFinished(limitMs) && process.exitCode() == 0;
 }
 
 Child::Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
@@ -163,7 +163,9 @@ QString DictationSession::targetText() const {
 }
 
 bool DictationSession::speak(const QString& speech) {
-    return run("paplay", {"-d", "mic_in", speech.isEmpty() ? m_speechFile : speech});
+    // Long speech plays as long as it lasts.
+    return run("paplay", {"-d", "mic_in", speech.isEmpty() ? m_speechFile : speech},
+               QProcessEnvironment::systemEnvironment(), 180000);
 }
 
 QString DictationSession::speakToFile(const QString& text, const QString& name) {

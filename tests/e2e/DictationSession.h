@@ -7,13 +7,16 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace parlanote::test {
 
 QString buildDir();
 bool run(const QString& program, const QStringList& arguments,
-         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int limitMs = 20000);
+// Turns the event loop until done() holds; false when limitMs passed first.
+bool waitUntil(const std::function<bool()>& done, int limitMs);
 
 // A process whose output (standard output and error together) is collected as it runs.
 class Child {

@@ -1,8 +1,11 @@
 #include "support/TestSpeech.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QtEndian>
+#include <cstring>
 #include <vector>
 
 namespace parlanote::test {
@@ -31,7 +34,12 @@ QString speakToWav(const QString& text, const QString& folder, const QString& na
 
 QString speakToM4a(const QString& text, const QString& folder, const QString& name) {
     const QString wav = speakToWav(text, folder, name);
-    const QString m4a = folder + u'/' + name + QStringLiteral(".m4a");
+    return wav.isEmpty() ? QString() : encodeToM4a(wav);
+}
+
+QString encodeToM4a(const QString& wav) {
+    QString m4a = wav;
+    m4a.replace(QRegularExpression(QStringLiteral("\\.wav$")), QStringLiteral(".m4a"));
     const QStringList arguments{QStringLiteral("-v"),
                                 QStringLiteral("error"),
                                 QStringLiteral("-y"),
@@ -46,7 +54,72 @@ QString speakToM4a(const QString& text, const QString& folder, const QString& na
                                 QStringLiteral("-b:a"),
                                 QStringLiteral("32k"),
                                 m4a};
-    return !wav.isEmpty() && run(QStringLiteral("ffmpeg"), arguments) ? m4a : QString();
+    return run(QStringLiteral("ffmpeg"), arguments) ? m4a : QString();
+}
+
+std::vector<int16_t> samplesOfWav(const QString& wav) {
+    QFile file(wav);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pcm = file.readAll().mid(44);
+    std::vector<int16_t> samples(std::size_t(pcm.size() / 2));
+    std::memcpy(samples.data(), pcm.constData(), samples.size() * 2);
+    return samples;
+}
+
+bool writeWav(const QString& wav, const std::vector<int16_t>& samples) {
+    const auto le32 = [](quint32 value) {
+        QByteArray bytes(4, Qt::Uninitialized);
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    const quint32 dataBytes = quint32(samples.size() * 2);
+    QByteArray header = "RIFF" + le32(36 + dataBytes) + "WAVEfmt " + le32(16);
+    header += QByteArray::fromHex("01000100") + le32(16000) + le32(32000) + QByteArray::fromHex("02001000");
+    header += "data" + le32(dataBytes);
+    QFile file(wav);
+    return file.open(QIODevice::WriteOnly) && file.write(header) == header.size() &&
+           file.write(reinterpret_cast<const char*>(samples.data()), dataBytes) == qint64(dataBytes);
+}
+
+std::vector<int16_t> speakToSamples(const QString& text, const QString& folder, const QString& voice) {
+    const QString spoken = folder + QStringLiteral("/spoken.wav");
+    const QString resampled = folder + QStringLiteral("/spoken16.wav");
+    if (!run(QStringLiteral("flite"),
+             {QStringLiteral("-voice"), voice, QStringLiteral("-t"), text, QStringLiteral("-o"), spoken}) ||
+        !run(QStringLiteral("ffmpeg"),
+             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), spoken,
+              QStringLiteral("-ar"), QStringLiteral("16000"), QStringLiteral("-ac"), QStringLiteral("1"),
+              QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), resampled}))
+        return {};
+    return samplesOfWav(resampled);
+}
+
+Speech speakForAtLeast(double seconds, const QString& folder, const QString& name, const QString& voice) {
+    static const QStringList paragraph{"please send the quarterly report to the team by friday",
+                                       "the meeting is moved to three o'clock tomorrow afternoon",
+                                       "we need more time to finish the project before the end of the month",
+                                       "thank you for the notes you sent after the call",
+                                       "can you book a table for four people on saturday evening",
+                                       "the new office opens next week on the second floor"};
+    Speech speech;
+    std::vector<int16_t> samples;
+    QStringList said;
+    for (int i = 0; double(samples.size()) / 16000.0 < seconds; ++i) {
+        const QString sentence = paragraph[i % paragraph.size()];
+        const std::vector<int16_t> spoken = speakToSamples(sentence, folder, voice);
+        if (spoken.empty())
+            return {};
+        samples.insert(samples.end(), spoken.begin(), spoken.end());
+        samples.insert(samples.end(), 6400, int16_t(0)); // 0.4 s between sentences
+        said.append(sentence);
+    }
+    speech.wav = folder + u'/' + name + QStringLiteral(".wav");
+    if (!writeWav(speech.wav, samples))
+        return {};
+    speech.text = said.join(u' ');
+    speech.seconds = double(samples.size()) / 16000.0;
+    return speech;
 }
 
 double wordErrorRate(const QString& said, const QString& heard) {
