@@ -5,6 +5,8 @@
 #include "core/audio/AudioRecorder.h"
 #include "core/auth/AuthURLHandler.h"
 #include "core/auth/SessionKeychain.h"
+#include "core/auth/SignInAttempts.h"
+#include "core/auth/SignInCallbackGate.h"
 #include "core/auth/SupabaseAuthService.h"
 #include "core/cloud/CloudProcessingService.h"
 #include "core/cloud/CloudTranscriptionService.h"
@@ -54,9 +56,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+#include <qcoro/qcorosignal.h>
 
 namespace parlanote {
 
@@ -138,10 +143,12 @@ void AppDelegate::applicationDidFinishLaunching() {
                          m_permissions->directInsertionAvailable() ? "on" : "off",
                          m_permissions->microphoneGranted() ? "yes" : "no"));
 
-    m_authService = SupabaseAuthService::fromBundle(*m_bundle, SessionKeychain::shared(), *m_transport, *m_clock);
+    m_sessionStore = std::make_unique<SessionKeychain>(m_paths->applicationDataDirectory());
+    m_authService = SupabaseAuthService::fromBundle(*m_bundle, *m_sessionStore, *m_transport, *m_clock);
     const auto urlProvider = [] { return SettingsModel::shared().effectiveAPIBaseURL(); };
     m_meService = std::make_unique<MeService>(urlProvider, *m_authService, *m_transport);
     m_vocabularyClient = std::make_unique<VocabularyClient>(urlProvider, *m_authService, *m_transport);
+    buildSignInGate();
     VocabularyStore::createShared(*m_defaults);
     VocabularyStore::shared().bootstrap(m_vocabularyClient.get());
     buildMenuBar();
@@ -408,11 +415,39 @@ bool AppDelegate::handleControlCommand(const QString& command) {
 
 void AppDelegate::open(const QStringList& urls) {
     for (const QString& text : urls) {
-        if (const auto session = AuthURLHandler::parseCallback(text)) {
-            handleSignInCallback(*session);
+        if (m_signInGate && m_signInGate->handle(text))
             return;
-        }
     }
+}
+
+void AppDelegate::buildSignInGate() {
+    m_signInAttempts = std::make_unique<SignInAttempts>(*m_clock);
+    SignInCallbackGate::Actions actions;
+    actions.fetchEmail = [me = m_meService.get()](QString accessToken) { return me->fetchEmail(accessToken); };
+    actions.confirm = [this](QString email) { return askToSignIn(email); };
+    actions.save = [this](const StoredSession& session) { handleSignInCallback(session); };
+    m_signInGate = std::make_unique<SignInCallbackGate>(*m_signInAttempts, std::move(actions));
+}
+
+// A question of its own, above everything: the link that asks may come from any page.
+QCoro::Task<bool> AppDelegate::askToSignIn(QString email) {
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QStringLiteral("Parlanote sign-in"),
+                                                SignInCallbackGate::question(email));
+    box->setInformativeText(QStringLiteral("A sign-in link that Parlanote did not open asks to sign you in to this "
+                                           "account. Your dictations would then go to it."));
+    QPushButton* signIn = box->addButton(QStringLiteral("&Sign In"), QMessageBox::AcceptRole);
+    box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->open();
+    box->raise();
+    box->activateWindow();
+    // Deleted here, not on close: QCoro resumes a signal's waiter through a queued call bound to the
+    // sender, which a box deleted on close would never make.
+    co_await qCoro(box.data(), &QDialog::finished);
+    const bool confirmed = box && box->clickedButton() == signIn;
+    if (box)
+        box->deleteLater();
+    co_return confirmed;
 }
 
 void AppDelegate::handleSignInCallback(const StoredSession& session) {
@@ -485,6 +520,7 @@ void AppDelegate::buildCompanionPanel() {
                          },
                      .bundle = m_bundle.get(),
                      .workspace = m_workspace.get(),
+                     .signInAttempts = m_signInAttempts.get(),
                      .permissions = m_permissions.get(),
                      .history = m_history.get(),
                      .retryDictation =

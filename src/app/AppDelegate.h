@@ -13,6 +13,9 @@ namespace parlanote {
 class AccountStore;
 class AudioRecorder;
 class AuthService;
+class SessionKeychain;
+class SignInAttempts;
+class SignInCallbackGate;
 class CloudProcessingService;
 class CloudTranscriptionService;
 class StreamingTranscriptionService;
@@ -82,6 +85,8 @@ public:
 
 private:
     void handleSignInCallback(const StoredSession& session);
+    void buildSignInGate();
+    QCoro::Task<bool> askToSignIn(QString email);
     void buildMenuBar();
     void buildCompanionPanel();
     void applyAppearance();
@@ -113,8 +118,11 @@ private:
     std::unique_ptr<HotkeyManager> m_hotkeyManager;
     std::unique_ptr<UpdateController> m_updates;
     std::unique_ptr<XdgAutostartLoginItem> m_loginItem;
+    std::unique_ptr<SessionKeychain> m_sessionStore;
     std::unique_ptr<AuthService> m_authService;
     std::unique_ptr<MeService> m_meService;
+    std::unique_ptr<SignInAttempts> m_signInAttempts;
+    std::unique_ptr<SignInCallbackGate> m_signInGate;
     std::unique_ptr<MenuBarController> m_menuBar;
     std::unique_ptr<MicrophoneList> m_microphones;
     std::unique_ptr<PanelContext> m_panelContext;

@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUrlQuery>
 #include <cstdio>
@@ -91,7 +92,13 @@ QJsonObject sessionJson(const IssuedSession& session) {
             {QStringLiteral("expires_at"), qint64(session.expiresAt)}};
 }
 
-QString signInHtml(const QString& email, const QString& error) {
+// The application's random "state" goes back in the callback; anything else is not one and is dropped.
+QString plausibleState(const QString& state) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+    return pattern.match(state).hasMatch() ? state : QString();
+}
+
+QString signInHtml(const QString& email, const QString& state, const QString& error) {
     return QStringLiteral(
                "<!doctype html><html><head><meta charset=\"utf-8\"><title>Sign in to Parlanote</title>"
                "<style>body{font-family:sans-serif;max-width:24rem;margin:4rem auto}input,button{font-size:1rem;"
@@ -99,10 +106,11 @@ QString signInHtml(const QString& email, const QString& error) {
                "<body><h1>Sign in to Parlanote</h1><p>This local server signs you in with your e-mail address "
                "alone and creates your account on first use.</p>%2"
                "<form method=\"post\" action=\"/signin\"><label for=\"email\">E-mail</label>"
-               "<input id=\"email\" name=\"email\" type=\"email\" required value=\"%1\">"
+               "<input id=\"email\" name=\"email\" type=\"email\" required value=\"%1\">%3"
                "<button type=\"submit\">Sign in</button></form></body></html>")
         .arg(email.toHtmlEscaped(),
-             error.isEmpty() ? QString() : "<p class=\"error\">" + error.toHtmlEscaped() + "</p>");
+             error.isEmpty() ? QString() : "<p class=\"error\">" + error.toHtmlEscaped() + "</p>",
+             state.isEmpty() ? QString() : "<input type=\"hidden\" name=\"state\" value=\"" + state + "\">");
 }
 
 bool plausibleEmail(const QString& email) {
@@ -314,27 +322,29 @@ void protectPage(httplib::Response& response) {
 
 void DevCloudServer::signInPage(const httplib::Request& request, httplib::Response& response) {
     protectPage(response);
-    response.set_content(signInHtml(QString::fromStdString(request.get_param_value("email")), {}).toStdString(),
+    const QString state = plausibleState(QString::fromStdString(request.get_param_value("state")));
+    response.set_content(signInHtml(QString::fromStdString(request.get_param_value("email")), state, {}).toStdString(),
                          "text/html; charset=utf-8");
 }
 
 void DevCloudServer::signIn(const httplib::Request& request, httplib::Response& response) {
     protectPage(response);
-    const QString email = QUrlQuery(QString::fromStdString(request.body))
-                              .queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded)
-                              .trimmed()
-                              .toLower();
+    const QUrlQuery form(QString::fromStdString(request.body));
+    const QString email = form.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded).trimmed().toLower();
+    const QString state = plausibleState(form.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded));
     if (!plausibleEmail(email)) {
         response.status = 400;
-        response.set_content(signInHtml(email, QStringLiteral("Please enter a valid e-mail address.")).toStdString(),
-                             "text/html; charset=utf-8");
+        response.set_content(
+            signInHtml(email, state, QStringLiteral("Please enter a valid e-mail address.")).toStdString(),
+            "text/html; charset=utf-8");
         return;
     }
     const IssuedSession session = m_accounts->signIn(email, now());
-    const QString callback =
-        QStringLiteral("parlanote-auth://auth/callback?access_token=%1&refresh_token=%2&expires_at=%3")
-            .arg(session.accessToken, session.refreshToken)
-            .arg(qint64(session.expiresAt));
+    QString callback = QStringLiteral("parlanote-auth://auth/callback?access_token=%1&refresh_token=%2&expires_at=%3")
+                           .arg(session.accessToken, session.refreshToken)
+                           .arg(qint64(session.expiresAt));
+    if (!state.isEmpty())
+        callback += QStringLiteral("&state=") + state;
     response.set_redirect(callback.toStdString(), 302);
     response.set_content(QStringLiteral("<!doctype html><p>Signed in. <a href=\"%1\">Return to Parlanote</a></p>")
                              .arg(callback.toHtmlEscaped())

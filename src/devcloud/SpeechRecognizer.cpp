@@ -32,8 +32,11 @@ SpeechRecognizer::SpeechRecognizer(QString modelDirectory, const PronouncingDict
 
 SpeechRecognizer::~SpeechRecognizer() = default;
 
+// Measured on the flite voices, clean and at 20 dB SNR (bench/devcloud_bench settings): capping the
+// active models per frame at 5000 costs no word and saves about 30 % of the time; 3000 begins to cost
+// words in noise.
 QStringList SpeechRecognizer::defaultDecoderSettings() {
-    return {};
+    return {QStringLiteral("-maxhmmpf"), QStringLiteral("5000")};
 }
 
 std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::makeDecoder() const {

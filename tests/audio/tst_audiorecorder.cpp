@@ -1,5 +1,5 @@
 #include "core/audio/AudioRecorder.h"
-#include "platform/MicrophoneAuthorizer.h"
+#include "core/system/MicrophoneAuthorizer.h"
 #include "platform/linux/FfmpegAudio.h"
 #include "support/FakeAudioInput.h"
 #include "support/TaskRunner.h"

@@ -149,6 +149,26 @@ private slots:
         QCOMPARE(cloud.raw->Post("/signin", "email=not-an-address", "application/x-www-form-urlencoded")->status, 400);
     }
 
+    // The application's state goes through the form into the callback; what a page reflects is escaped.
+    void signInPageCarriesTheStateAndEscapes() {
+        Cloud cloud;
+        const auto page = cloud.raw->Get("/signin?email=%22%3E%3Cscript%3Ex%3C%2Fscript%3E&state=Ab_9-z");
+        QVERIFY(page->body.find("<script>") == std::string::npos);
+        QVERIFY(page->body.find("value=\"&quot;&gt;&lt;script&gt;") != std::string::npos);
+        QVERIFY(page->body.find("name=\"state\" value=\"Ab_9-z\"") != std::string::npos);
+        const auto forged = cloud.raw->Get("/signin?state=%22%3E%3Cb%3E");
+        QVERIFY(forged->body.find("name=\"state\"") == std::string::npos);
+
+        const auto answer =
+            cloud.raw->Post("/signin", "email=ana%40example.com&state=Ab_9-z", "application/x-www-form-urlencoded");
+        const QString callback = QString::fromStdString(answer->get_header_value("Location"));
+        QCOMPARE(AuthURLHandler::state(callback), QStringLiteral("Ab_9-z"));
+        QVERIFY(AuthURLHandler::parseCallback(callback));
+        const auto without =
+            cloud.raw->Post("/signin", "email=ana%40example.com&state=a%26b", "application/x-www-form-urlencoded");
+        QCOMPARE(AuthURLHandler::state(QString::fromStdString(without->get_header_value("Location"))), std::nullopt);
+    }
+
     void refreshTokensRotate() {
         Cloud cloud({.accessTokenLifetimeSeconds = 100});
         const StoredSession first = cloud.signIn();

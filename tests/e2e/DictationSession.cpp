@@ -136,10 +136,24 @@ bool DictationSession::signInBySecondLaunch() {
     if (!page)
         return false;
     const int before = m_app->count("sign_in_callback_saved");
+    const int asked = m_app->count("sign_in_confirmation_asked");
     const QString callback = QString::fromStdString(page->get_header_value("Location"));
     if (!run(buildDir() + "/src/app/parlanote", {callback}, appEnvironment()))
         return false;
+    // A link the application did not open: it asks before it signs in.
+    if (!confirmSignInQuestion(asked))
+        return false;
     return waitUntil([&] { return m_app->count("sign_in_callback_saved") > before; }, 10000);
+}
+
+bool DictationSession::confirmSignInQuestion(int askedBefore) {
+    const int saved = m_app->count("sign_in_callback_saved");
+    if (!waitUntil([&] { return m_app->count("sign_in_confirmation_asked") > askedBefore; }, 10000))
+        return false;
+    if (m_app->count("sign_in_callback_saved") != saved)
+        return false;
+    return press({"search", "--sync", "--name", "Parlanote sign-in", "windowactivate", "--sync", "key",
+                  "--clearmodifiers", "alt+s"});
 }
 
 bool DictationSession::startTarget(TargetExposure exposure) {

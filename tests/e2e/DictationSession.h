@@ -50,6 +50,9 @@ public:
     bool startApp(const QJsonObject& settings = {});
     // Signs in as the browser and the desktop would: the sign-in page's callback handed to a second launch.
     bool signInBySecondLaunch();
+    // Answers "Sign in as …?" with Sign In once the application asks (more often than askedBefore);
+    // false when it never asks or the session was saved before the answer.
+    bool confirmSignInQuestion(int askedBefore);
     bool startTarget(TargetExposure exposure = TargetExposure::onBus);
     void stopTarget() { m_target.reset(); }
     QString targetText() const;

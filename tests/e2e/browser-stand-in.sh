@@ -1,6 +1,6 @@
 #!/bin/sh
 # A browser for the first-run test: notes the URL it was given, fetches the sign-in page from the local
-# cloud, submits its form with the address the URL carried, and hands the callback to the desktop.
+# cloud, submits its form with the address and state the URL carried, and hands the callback to the desktop.
 # Usage: browser-stand-in.sh PORT FOLDER URL
 port="$1"
 folder="$2"
@@ -8,6 +8,7 @@ url="$3"
 echo "$url" > "$folder/browser-opened.txt"
 query="${url#*\?}"
 email=$(printf '%s' "$query" | tr '&' '\n' | sed -n 's/^email=//p')
+state=$(printf '%s' "$query" | tr '&' '\n' | sed -n 's/^state=//p')
 curl -s "http://127.0.0.1:$port/signin?$query" > "$folder/browser-page.html"
-callback=$(curl -s -o /dev/null -w '%{redirect_url}' --data "email=$email" "http://127.0.0.1:$port/signin")
+callback=$(curl -s -o /dev/null -w '%{redirect_url}' --data "email=$email&state=$state" "http://127.0.0.1:$port/signin")
 exec xdg-open "$callback"

@@ -51,7 +51,12 @@ private slots:
         desktop.close();
         QVERIFY(
             run("xdg-mime", {"default", "parlanote.desktop", "x-scheme-handler/parlanote-auth"}, s.appEnvironment()));
+        // The page was not opened by the application: nothing is saved until the user says yes.
+        const int asked = s.app().count("sign_in_confirmation_asked");
         QVERIFY(run("xdg-open", {callback}, s.appEnvironment()));
+        QVERIFY2(s.confirmSignInQuestion(asked), qPrintable(s.app().output().right(1500)));
+        QVERIFY2(s.app().waitFor("sign_in_confirmation_answered confirmed=yes"),
+                 qPrintable(s.app().output().right(1500)));
         QVERIFY(s.app().waitFor("sign_in_callback_saved"));
         QVERIFY(QFile::exists(s.homePath("data/Parlanote/.session.json")));
     }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/support/Workspace.h"
-#include "platform/AccessibilityService.h"
-#include "platform/HotKeyRegistrar.h"
-#include "platform/KeyEventMonitor.h"
-#include "platform/KeySynthesizer.h"
-#include "platform/MicrophoneAuthorizer.h"
-#include "platform/Pasteboard.h"
+#include "core/system/AccessibilityService.h"
+#include "core/system/HotKeyRegistrar.h"
+#include "core/system/KeyEventMonitor.h"
+#include "core/system/KeySynthesizer.h"
+#include "core/system/MicrophoneAuthorizer.h"
+#include "core/system/Pasteboard.h"
+#include "core/system/Workspace.h"
 
 #include <QList>
 #include <QMap>

@@ -1,6 +1,7 @@
 // The first-run walk-through and the sign-in screen offscreen, over the desktop fakes: the navigation
 // table, each screen's permission rules, the shortcut try-out against the real hotkey manager, and what
 // the sign-in button opens.
+#include "core/auth/SignInAttempts.h"
 #include "core/hotkey/HotkeyManager.h"
 #include "core/paste/PermissionsManager.h"
 #include "core/settings/SettingsModel.h"
@@ -303,7 +304,9 @@ private slots:
         InMemoryBundleInfo bundle;
         bundle.set(QStringLiteral("WebAuthURL"), QStringLiteral("https://auth.example/sign-in?from=app"));
         FakeWorkspace workspace;
-        SignInView view(bundle, workspace);
+        ManualClock clock;
+        SignInAttempts attempts(clock);
+        SignInView view(bundle, workspace, attempts);
         view.show();
         QTest::keyClicks(view.emailField(), typed);
         QTest::keyClick(view.emailField(), Qt::Key_Return); // Return sends nothing
@@ -320,7 +323,9 @@ private slots:
     void signInWithoutAPageOpensNothing() {
         InMemoryBundleInfo bundle;
         FakeWorkspace workspace;
-        SignInView view(bundle, workspace);
+        ManualClock clock;
+        SignInAttempts attempts(clock);
+        SignInView view(bundle, workspace, attempts);
         view.emailField()->setText("ada@example.com");
         view.continueWithEmail();
         QVERIFY(workspace.opened.isEmpty());
@@ -329,7 +334,9 @@ private slots:
     void singleSignOnIsComingSoon() {
         InMemoryBundleInfo bundle;
         FakeWorkspace workspace;
-        SignInView view(bundle, workspace);
+        ManualClock clock;
+        SignInAttempts attempts(clock);
+        SignInView view(bundle, workspace, attempts);
         QCOMPARE(view.singleSignOnButtons().size(), 2);
         for (QPushButton* button : view.singleSignOnButtons()) {
             QVERIFY(!button->isEnabled());

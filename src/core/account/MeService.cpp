@@ -2,8 +2,8 @@
 
 #include "core/cloud/AuthorizedCall.h"
 #include "core/cloud/NetworkErrorMapper.h"
-#include "core/support/HttpTransport.h"
 #include "core/support/UrlPaths.h"
+#include "core/system/HttpTransport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,6 +49,11 @@ QCoro::Task<void> MeService::deleteAccount(CancelToken token) {
         return deleteOnce(accessToken, token);
     };
     co_await callWithOneRefresh<MeServiceError, void>(m_auth, token, std::move(send));
+}
+
+QCoro::Task<QString> MeService::fetchEmail(QString accessToken, CancelToken token) {
+    const MeResponse account = co_await fetchOnce(accessToken, token);
+    co_return account.email;
 }
 
 QCoro::Task<MeResponse> MeService::fetchOnce(QString accessToken, CancelToken token) {

@@ -2,9 +2,9 @@
 
 #include "core/cloud/ApiClientError.h"
 #include "core/support/CancelToken.h"
-#include "core/support/HttpTransport.h"
 #include "core/support/Lifetime.h"
 #include "core/support/Logger.h"
+#include "core/system/HttpTransport.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -37,6 +37,8 @@ public:
     // Throws MeServiceError, or the auth service's own error when there is no token.
     QCoro::Task<MeResponse> fetch(CancelToken token = {});
     QCoro::Task<void> deleteAccount(CancelToken token = {});
+    // The e-mail of the account a token not yet saved belongs to; throws MeServiceError.
+    QCoro::Task<QString> fetchEmail(QString accessToken, CancelToken token = {});
 
     // Dates in the account's replies: RFC 3339 internet date-times, with or without fractional seconds.
     static std::optional<QDateTime> parseInternetDate(const QString& text);

@@ -1,11 +1,11 @@
 #include "core/audio/AudioRecorder.h"
 
 #include "core/audio/SilenceTrimmer.h"
-#include "core/support/AppPaths.h"
 #include "core/support/Logger.h"
 #include "core/support/MainQueue.h"
-#include "platform/AudioFactory.h"
-#include "platform/MicrophoneAuthorizer.h"
+#include "core/system/AppPaths.h"
+#include "core/system/AudioFactory.h"
+#include "core/system/MicrophoneAuthorizer.h"
 
 #include <QFile>
 #include <QFileInfo>

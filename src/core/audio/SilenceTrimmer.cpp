@@ -1,6 +1,6 @@
 #include "core/audio/SilenceTrimmer.h"
 
-#include "platform/AudioFileReader.h"
+#include "core/system/AudioFileReader.h"
 
 #include <QFile>
 #include <QUuid>

@@ -61,4 +61,10 @@ std::optional<StoredSession> AuthURLHandler::parseCallback(const QString& text, 
     return parseCallback(QUrl(text), now);
 }
 
+std::optional<QString> AuthURLHandler::state(const QString& text) {
+    const QHash<QString, QString> values = queryValues(QUrl(text).query(QUrl::FullyEncoded));
+    const auto found = values.constFind(QStringLiteral("state"));
+    return found == values.cend() ? std::nullopt : std::optional(*found);
+}
+
 } // namespace parlanote

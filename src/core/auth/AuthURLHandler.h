@@ -22,6 +22,8 @@ public:
     // As handed over by the desktop: the scheme must be written exactly so, as URL parsing lower-cases it.
     static std::optional<StoredSession> parseCallback(const QString& text,
                                                       const QDateTime& now = QDateTime::currentDateTimeUtc());
+    // The "state" item the page handed back, if any.
+    static std::optional<QString> state(const QString& text);
 };
 
 } // namespace parlanote

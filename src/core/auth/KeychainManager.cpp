@@ -4,19 +4,12 @@
 #include "core/support/PrivateFile.h"
 
 #include <QFile>
-#include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace parlanote {
 
 KeychainManager::KeychainManager(QString baseDirectory)
     : m_baseDirectory(std::move(baseDirectory)) {}
-
-KeychainManager& KeychainManager::shared() {
-    static KeychainManager instance(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                                    QStringLiteral("/Parlanote"));
-    return instance;
-}
 
 std::optional<QString> KeychainManager::load() {
     {

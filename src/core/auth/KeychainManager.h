@@ -14,7 +14,6 @@ public:
     static inline const QString fileName = QStringLiteral(".dev-token");
 
     explicit KeychainManager(QString baseDirectory);
-    static KeychainManager& shared();
 
     std::optional<QString> load() override;
     bool hasToken() override;

@@ -4,18 +4,11 @@
 #include "core/support/PrivateFile.h"
 
 #include <QFile>
-#include <QStandardPaths>
 
 namespace parlanote {
 
 SessionKeychain::SessionKeychain(QString baseDirectory)
     : m_baseDirectory(std::move(baseDirectory)) {}
-
-SessionKeychain& SessionKeychain::shared() {
-    static SessionKeychain instance(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                                    QStringLiteral("/Parlanote"));
-    return instance;
-}
 
 std::optional<StoredSession> SessionKeychain::load() {
     {

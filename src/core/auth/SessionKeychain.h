@@ -16,7 +16,6 @@ public:
 
     explicit SessionKeychain(QString baseDirectory);
     // The process-wide instance, in "Parlanote" inside the user's data folder.
-    static SessionKeychain& shared();
 
     std::optional<StoredSession> load() override;
     void save(const StoredSession& session) override;

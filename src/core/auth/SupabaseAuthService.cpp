@@ -2,10 +2,10 @@
 
 #include "core/auth/AuthError.h"
 #include "core/auth/SessionStore.h"
-#include "core/support/BundleInfo.h"
 #include "core/support/CancellationError.h"
-#include "core/support/HttpTransport.h"
 #include "core/support/UrlPaths.h"
+#include "core/system/BundleInfo.h"
+#include "core/system/HttpTransport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

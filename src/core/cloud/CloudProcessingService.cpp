@@ -6,8 +6,8 @@
 #include "core/cloud/NetworkErrorMapper.h"
 #include "core/cloud/ResponseMapper.h"
 #include "core/support/CancellationError.h"
-#include "core/support/HttpTransport.h"
 #include "core/support/UrlPaths.h"
+#include "core/system/HttpTransport.h"
 
 namespace parlanote {
 

@@ -1,7 +1,7 @@
 #include "core/cloud/ResponseMapper.h"
 
 #include "core/cloud/CloudError.h"
-#include "core/support/HttpTransport.h"
+#include "core/system/HttpTransport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

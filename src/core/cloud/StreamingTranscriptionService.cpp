@@ -5,8 +5,8 @@
 #include "core/cloud/ResponseMapper.h"
 #include "core/support/Completion.h"
 #include "core/support/Detached.h"
-#include "core/support/HttpTransport.h"
 #include "core/support/UrlPaths.h"
+#include "core/system/HttpTransport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,8 +67,8 @@ struct StreamingTranscriptionService::Stream {
     Completion done; // the pump stopped: everything sent, or broken
 };
 
-StreamingTranscriptionService::StreamingTranscriptionService(QUrl baseURL, AuthService& auth,
-                                                             HttpTransport& transport, TranscriptionService& upload)
+StreamingTranscriptionService::StreamingTranscriptionService(QUrl baseURL, AuthService& auth, HttpTransport& transport,
+                                                             TranscriptionService& upload)
     : m_baseURL(std::move(baseURL))
     , m_auth(auth)
     , m_transport(transport)
@@ -217,11 +217,12 @@ QCoro::Task<QByteArray> StreamingTranscriptionService::post(QString path, QByteA
         throw CancellationError();
     QUrl url = appendingPath(m_baseURL, path.section(u'?', 0, 0));
     url.setQuery(path.section(u'?', 1));
-    HttpRequest request{.method = method,
-                        .url = url,
-                        .headers = {{"Authorization", "Bearer " + accessToken.toUtf8()}, {"Accept", "application/json"}},
-                        .body = std::move(body),
-                        .timeout = timeout};
+    HttpRequest request{
+        .method = method,
+        .url = url,
+        .headers = {{"Authorization", "Bearer " + accessToken.toUtf8()}, {"Accept", "application/json"}},
+        .body = std::move(body),
+        .timeout = timeout};
     if (!contentType.isEmpty())
         request.headers.append({"Content-Type", contentType});
     const HttpResponse response = co_await m_transport.send(std::move(request), token);

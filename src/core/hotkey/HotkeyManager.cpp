@@ -3,7 +3,7 @@
 #include "core/support/Logger.h"
 #include "core/support/MainQueue.h"
 #include "core/support/NotificationCenter.h"
-#include "platform/KeyEventMonitor.h"
+#include "core/system/KeyEventMonitor.h"
 
 #include <QPointer>
 

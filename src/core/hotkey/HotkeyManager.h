@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/support/Error.h"
-#include "platform/HotKeyRegistrar.h"
+#include "core/system/HotKeyRegistrar.h"
 
 #include <QObject>
 #include <functional>

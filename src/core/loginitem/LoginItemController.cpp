@@ -2,7 +2,7 @@
 
 #include "core/support/Error.h"
 #include "core/support/Logger.h"
-#include "core/support/UserDefaults.h"
+#include "core/system/UserDefaults.h"
 
 namespace parlanote::LoginItemController {
 

@@ -4,10 +4,10 @@
 #include "core/paste/PasteError.h"
 #include "core/paste/PermissionsManager.h"
 #include "core/support/Clock.h"
-#include "core/support/Workspace.h"
-#include "platform/AccessibilityService.h"
-#include "platform/KeySynthesizer.h"
-#include "platform/Pasteboard.h"
+#include "core/system/AccessibilityService.h"
+#include "core/system/KeySynthesizer.h"
+#include "core/system/Pasteboard.h"
+#include "core/system/Workspace.h"
 
 namespace parlanote {
 

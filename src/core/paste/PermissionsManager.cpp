@@ -2,9 +2,9 @@
 
 #include "core/support/Clock.h"
 #include "core/support/Logger.h"
-#include "core/support/Workspace.h"
-#include "platform/AccessibilityService.h"
-#include "platform/KeySynthesizer.h"
+#include "core/system/AccessibilityService.h"
+#include "core/system/KeySynthesizer.h"
+#include "core/system/Workspace.h"
 
 namespace parlanote {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/support/ScopedHandle.h"
-#include "platform/MicrophoneAuthorizer.h"
+#include "core/system/MicrophoneAuthorizer.h"
 
 #include <QObject>
 #include <QUrl>

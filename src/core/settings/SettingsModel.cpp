@@ -1,9 +1,9 @@
 #include "core/settings/SettingsModel.h"
 
-#include "core/support/BundleInfo.h"
 #include "core/support/Logger.h"
 #include "core/support/MainQueue.h"
-#include "core/support/UserDefaults.h"
+#include "core/system/BundleInfo.h"
+#include "core/system/UserDefaults.h"
 
 #include <QHostAddress>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "core/updates/UpdateController.h"
 
-#include "core/support/BundleInfo.h"
 #include "core/support/MainQueue.h"
+#include "core/system/BundleInfo.h"
 #include "core/updates/Updater.h"
 
 namespace parlanote {

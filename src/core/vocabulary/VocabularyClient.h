@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/support/HttpTransport.h"
 #include "core/support/Lifetime.h"
 #include "core/support/Logger.h"
+#include "core/system/HttpTransport.h"
 #include "core/vocabulary/VocabularyExpanding.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "core/support/Detached.h"
 #include "core/support/Error.h"
-#include "core/support/UserDefaults.h"
+#include "core/system/UserDefaults.h"
 #include "core/vocabulary/VocabularyExpanding.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AccessibilityService.h"
+#include "core/system/AccessibilityService.h"
 
 namespace parlanote {
 

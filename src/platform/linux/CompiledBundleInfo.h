@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/support/BundleInfo.h"
+#include "core/system/BundleInfo.h"
 
 namespace parlanote {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/support/Workspace.h"
+#include "core/system/Workspace.h"
 
 #include <QObject>
 

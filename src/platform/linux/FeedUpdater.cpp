@@ -1,7 +1,7 @@
 #include "platform/linux/FeedUpdater.h"
 
 #include "core/support/Detached.h"
-#include "core/support/HttpTransport.h"
+#include "core/system/HttpTransport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AudioFactory.h"
+#include "core/system/AudioFactory.h"
 
 namespace parlanote {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AudioInput.h"
-#include "platform/MicrophoneAuthorizer.h"
+#include "core/system/AudioInput.h"
+#include "core/system/MicrophoneAuthorizer.h"
 
 #include <QObject>
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/support/HttpTransport.h"
+#include "core/system/HttpTransport.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Pasteboard.h"
+#include "core/system/Pasteboard.h"
 
 namespace parlanote {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/support/UserDefaults.h"
+#include "core/system/UserDefaults.h"
 
 #include <QSettings>
 

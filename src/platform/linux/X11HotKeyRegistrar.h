@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HotKeyRegistrar.h"
+#include "core/system/HotKeyRegistrar.h"
 
 namespace parlanote {
 

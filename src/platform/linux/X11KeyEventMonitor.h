@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyEventMonitor.h"
+#include "core/system/KeyEventMonitor.h"
 
 #include <map>
 #include <set>

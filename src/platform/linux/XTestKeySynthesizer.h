@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeySynthesizer.h"
+#include "core/system/KeySynthesizer.h"
 
 namespace parlanote {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/support/AppPaths.h"
+#include "core/system/AppPaths.h"
 
 namespace parlanote {
 

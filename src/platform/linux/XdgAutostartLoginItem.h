@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/loginitem/LoginItemService.h"
+#include "core/system/LoginItemService.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "ui/hud/InfoIslandController.h"
 
-#include "platform/KeyEventMonitor.h"
+#include "core/system/KeyEventMonitor.h"
 #include "ui/hud/DesktopScreens.h"
 #include "ui/hud/HUDPillAnchoring.h"
 #include "ui/hud/InfoIslandView.h"

@@ -4,7 +4,7 @@
 #include "core/auth/AuthError.h"
 #include "core/support/CancellationError.h"
 #include "core/support/NotificationCenter.h"
-#include "core/support/Workspace.h"
+#include "core/system/Workspace.h"
 
 #include <QCoreApplication>
 #include <QMenu>

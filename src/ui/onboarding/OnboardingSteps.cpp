@@ -5,7 +5,7 @@
 #include "core/settings/SettingsModel.h"
 #include "core/support/Logger.h"
 #include "core/support/NotificationCenter.h"
-#include "core/support/Workspace.h"
+#include "core/system/Workspace.h"
 #include "ui/design/Tokens.h"
 #include "ui/onboarding/OnboardingComponents.h"
 #include "ui/panel/PanelStyle.h"

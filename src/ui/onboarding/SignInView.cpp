@@ -1,7 +1,7 @@
 #include "ui/onboarding/SignInView.h"
 
 #include "core/auth/SignInURLBuilder.h"
-#include "core/support/Workspace.h"
+#include "core/system/Workspace.h"
 #include "ui/design/Tokens.h"
 #include "ui/onboarding/OnboardingComponents.h"
 #include "ui/onboarding/Symbols.h"
@@ -78,10 +78,11 @@ private:
 
 } // namespace
 
-SignInView::SignInView(const BundleInfo& bundle, Workspace& workspace, QWidget* parent)
+SignInView::SignInView(const BundleInfo& bundle, Workspace& workspace, SignInAttempts& attempts, QWidget* parent)
     : QWidget(parent)
     , m_bundle(bundle)
     , m_workspace(workspace)
+    , m_attempts(attempts)
     , m_email(new QLineEdit(this))
     , m_continue(new OBCTAButton(QStringLiteral("Continue with email \u2192"), this)) {
     PanelStyle::apply(this);
@@ -172,13 +173,7 @@ QWidget* SignInView::buildSeparator() {
 
 // The page with the address when there is one; the plain page otherwise; nothing without a page.
 void SignInView::continueWithEmail() {
-    if (const auto page = SignInURLBuilder::url(m_bundle)) {
-        if (const auto withEmail = SignInURLBuilder::appendingEmail(m_email->text(), *page)) {
-            m_workspace.openURL(*withEmail);
-            return;
-        }
-    }
-    SignInURLBuilder::open(m_bundle, m_workspace);
+    SignInURLBuilder::open(m_bundle, m_workspace, m_attempts, m_email->text());
 }
 
 } // namespace parlanote

@@ -8,6 +8,7 @@ class QPushButton;
 namespace parlanote {
 
 class BundleInfo;
+class SignInAttempts;
 class Workspace;
 
 // The screen while nobody is signed in: an optional e-mail address and the button that opens the web
@@ -18,7 +19,7 @@ class SignInView : public QWidget {
 public:
     static inline const QString comingSoon = QStringLiteral("Coming soon \u2014 Google/Apple sign-in is on the way.");
 
-    SignInView(const BundleInfo& bundle, Workspace& workspace, QWidget* parent = nullptr);
+    SignInView(const BundleInfo& bundle, Workspace& workspace, SignInAttempts& attempts, QWidget* parent = nullptr);
 
     QLineEdit* emailField() const { return m_email; }
     QPushButton* continueButton() const { return m_continue; }
@@ -32,6 +33,7 @@ private:
 
     const BundleInfo& m_bundle;
     Workspace& m_workspace;
+    SignInAttempts& m_attempts;
     QLineEdit* m_email;
     QPushButton* m_continue;
     QList<QPushButton*> m_singleSignOn;

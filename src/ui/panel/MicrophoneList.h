@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AudioInput.h"
+#include "core/system/AudioInput.h"
 
 #include <QObject>
 

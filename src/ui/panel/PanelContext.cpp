@@ -1,7 +1,7 @@
 #include "ui/panel/PanelContext.h"
 
 #include "core/loginitem/LoginItemController.h"
-#include "core/loginitem/LoginItemService.h"
+#include "core/system/LoginItemService.h"
 
 namespace parlanote {
 

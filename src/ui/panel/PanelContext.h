@@ -12,6 +12,7 @@ class DictationHistory;
 class LoginItemService;
 class MicrophoneList;
 class PermissionsManager;
+class SignInAttempts;
 class SettingsModel;
 class UpdateController;
 class VocabularyStore;
@@ -32,6 +33,7 @@ struct PanelContext {
     std::function<QCoro::Task<void>()> deleteAccount;
     const BundleInfo* bundle = nullptr;
     Workspace* workspace = nullptr;
+    SignInAttempts* signInAttempts = nullptr;
     PermissionsManager* permissions = nullptr;
     // The recent dictations, and trying a failed one again (false when it could not start).
     DictationHistory* history = nullptr;

@@ -2,15 +2,21 @@
 #include "core/auth/AuthURLHandler.h"
 #include "core/auth/DevAuthService.h"
 #include "core/auth/KeychainManager.h"
+#include "core/auth/SignInAttempts.h"
+#include "core/auth/SignInCallbackGate.h"
 #include "core/auth/SignInURLBuilder.h"
-#include "core/support/Workspace.h"
+#include "core/support/Completion.h"
+#include "core/system/Workspace.h"
 #include "support/FakeDesktop.h"
 #include "support/InMemoryBundleInfo.h"
+#include "support/ManualClock.h"
 #include "support/TaskRunner.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace parlanote;
 using namespace parlanote::test;
@@ -18,6 +24,46 @@ using namespace parlanote::test;
 namespace {
 const QDateTime now = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC);
 constexpr double t = 1767225600;
+
+const QString callbackBase = QStringLiteral("parlanote-auth://auth/callback?access_token=a&refresh_token=r");
+
+// A gate whose look-up and question the test answers; it records what was saved.
+struct GateFixture {
+    ManualClock clock;
+    SignInAttempts attempts{clock};
+    QString accountEmail = QStringLiteral("ada@example.com"); // empty: the look-up fails
+    QStringList fetchedWith;
+    QStringList asked;
+    Completion answered;
+    bool answer = false;
+    QList<StoredSession> saved;
+    SignInCallbackGate gate{attempts, actions()};
+
+    SignInCallbackGate::Actions actions() {
+        SignInCallbackGate::Actions a;
+        a.fetchEmail = [this](QString token) -> QCoro::Task<QString> {
+            fetchedWith << token;
+            if (accountEmail.isEmpty())
+                throw std::runtime_error("401");
+            co_return accountEmail;
+        };
+        a.confirm = [this](QString email) -> QCoro::Task<bool> {
+            asked << email;
+            co_await answered.wait();
+            co_return answer;
+        };
+        a.save = [this](const StoredSession& session) { saved << session; };
+        return a;
+    }
+    QString stateOfNewPage() {
+        return QUrlQuery(attempts.begin(QUrl("https://x.example/signin?email=a%40b.c"))).queryItemValue("state");
+    }
+    void answer_(bool yes) {
+        answer = yes;
+        answered.complete();
+        QCoreApplication::processEvents();
+    }
+};
 
 } // namespace
 
@@ -102,14 +148,100 @@ private slots:
     void signInPageComesFromTheBundle() {
         FakeWorkspace workspace;
         InMemoryBundleInfo bundle;
-        SignInURLBuilder::open(bundle, workspace);
+        ManualClock clock;
+        SignInAttempts attempts(clock);
+        SignInURLBuilder::open(bundle, workspace, attempts);
         bundle.set(BundleInfo::webAuthURL, "");
-        SignInURLBuilder::open(bundle, workspace);
+        SignInURLBuilder::open(bundle, workspace, attempts);
         QVERIFY(workspace.opened.isEmpty());
 
         bundle.set(BundleInfo::webAuthURL, "http://127.0.0.1:8000/signin");
-        SignInURLBuilder::open(bundle, workspace);
-        QCOMPARE(workspace.opened, QList<QUrl>{QUrl("http://127.0.0.1:8000/signin")});
+        SignInURLBuilder::open(bundle, workspace, attempts);
+        SignInURLBuilder::open(bundle, workspace, attempts, " ada@example.com ");
+        QCOMPARE(workspace.opened.size(), 2);
+        const QUrl plain = workspace.opened[0];
+        QCOMPARE(plain.adjusted(QUrl::RemoveQuery), QUrl("http://127.0.0.1:8000/signin"));
+        const QString state = QUrlQuery(plain).queryItemValue("state");
+        QVERIFY2(QRegularExpression("^[A-Za-z0-9_-]{22}$").match(state).hasMatch(), qPrintable(state));
+        QCOMPARE(QUrlQuery(workspace.opened[1]).queryItemValue("email", QUrl::FullyDecoded), "ada@example.com");
+        QVERIFY(QUrlQuery(workspace.opened[1]).queryItemValue("state") != state); // a fresh one each time
+    }
+
+    // A page this application opened vouches for its callback for 15 minutes, once.
+    void attemptsVouchForTheirOwnCallbacks_data() {
+        QTest::addColumn<int>("minutesLater");
+        QTest::addColumn<QString>("returned"); // "own", "other", "none" or "reused"
+        QTest::addColumn<bool>("vouched");
+        QTest::newRow("own, at once") << 0 << "own" << true;
+        QTest::newRow("own, 15 min") << 15 << "own" << true;
+        QTest::newRow("own, 16 min") << 16 << "own" << false;
+        QTest::newRow("another state") << 0 << "other" << false;
+        QTest::newRow("no state") << 0 << "none" << false;
+        QTest::newRow("own, second time") << 0 << "reused" << false;
+    }
+
+    void attemptsVouchForTheirOwnCallbacks() {
+        QFETCH(int, minutesLater);
+        QFETCH(QString, returned);
+        QFETCH(bool, vouched);
+        GateFixture f;
+        const QString state = f.stateOfNewPage();
+        f.clock.advance(std::chrono::minutes(minutesLater));
+        if (returned == "reused")
+            QVERIFY(f.attempts.vouchesFor(state));
+        const std::optional<QString> back = returned == "none"    ? std::nullopt
+                                            : returned == "other" ? std::optional<QString>("x" + state)
+                                                                  : std::optional<QString>(state);
+        QCOMPARE(f.attempts.vouchesFor(back), vouched);
+    }
+
+    void callbackOfOurOwnPageIsSavedAtOnce() {
+        GateFixture f;
+        QVERIFY(f.gate.handle(callbackBase + "&state=" + f.stateOfNewPage()));
+        QCOMPARE(f.saved.size(), 1);
+        QVERIFY(f.asked.isEmpty());
+        QVERIFY(f.fetchedWith.isEmpty());
+    }
+
+    // Any other callback names its account and waits for the user's word.
+    void otherCallbacksWaitForTheUser_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("no state, yes") << "" << true;
+        QTest::newRow("no state, no") << "" << false;
+        QTest::newRow("wrong state, yes") << "&state=forged" << true;
+        QTest::newRow("wrong state, no") << "&state=forged" << false;
+    }
+
+    void otherCallbacksWaitForTheUser() {
+        QFETCH(QString, suffix);
+        QFETCH(bool, answer);
+        GateFixture f;
+        f.stateOfNewPage(); // a sign-in in progress does not vouch for a callback that lacks its state
+        QVERIFY(f.gate.handle(callbackBase + suffix));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.fetchedWith, QStringList{"a"});
+        QCOMPARE(f.asked, QStringList{"ada@example.com"});
+        QCOMPARE(SignInCallbackGate::question("ada@example.com"), "Sign in as ada@example.com?");
+        QVERIFY(f.saved.isEmpty());
+        QVERIFY(f.gate.handle(callbackBase + "&access_token=b")); // while asking: dropped
+        QCOMPARE(f.asked.size(), 1);
+
+        f.answer_(answer);
+        QCOMPARE(f.saved.size(), answer ? 1 : 0);
+        if (answer)
+            QCOMPARE(f.saved.first().accessToken, "a");
+        QVERIFY(!f.gate.asking());
+    }
+
+    void callbackOfAnUnknownAccountIsDropped() {
+        GateFixture f;
+        f.accountEmail.clear();
+        QVERIFY(f.gate.handle(callbackBase));
+        QCoreApplication::processEvents();
+        QVERIFY(f.asked.isEmpty());
+        QVERIFY(f.saved.isEmpty());
+        QVERIFY(!f.gate.handle("PARLANOTE-AUTH://auth/callback?access_token=a&refresh_token=r"));
     }
 
     void devAuthServiceUsesTheTokenFile() {

@@ -3,8 +3,8 @@
 #include "core/cloud/NetworkErrorMapper.h"
 #include "core/cloud/ResponseMapper.h"
 #include "core/support/CancellationError.h"
-#include "core/support/HttpTransport.h"
 #include "core/support/TransportError.h"
+#include "core/system/HttpTransport.h"
 
 #include <QTest>
 

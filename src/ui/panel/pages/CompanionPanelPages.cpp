@@ -34,7 +34,7 @@ CompanionPanelController::Pages companionPanelPages(PanelContext& context) {
     return {[shared](const CompanionPanelState& state, CompanionPanelController& panel) -> QWidget* {
                 switch (state.kind()) {
                 case CompanionPanelState::Kind::signIn:
-                    return new SignInView(*shared->bundle, *shared->workspace);
+                    return new SignInView(*shared->bundle, *shared->workspace, *shared->signInAttempts);
                 case CompanionPanelState::Kind::onboarding:
                     return onboardingPage(*shared, state.step(), panel);
                 case CompanionPanelState::Kind::settings:

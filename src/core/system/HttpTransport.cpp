@@ -1,4 +1,4 @@
-#include "core/support/HttpTransport.h"
+#include "core/system/HttpTransport.h"
 
 namespace parlanote {
 

@@ -1,4 +1,4 @@
-#include "core/support/UserDefaults.h"
+#include "core/system/UserDefaults.h"
 
 namespace parlanote {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/AudioConverter.h"
-#include "platform/AudioFileReader.h"
-#include "platform/AudioFileWriter.h"
-#include "platform/AudioInput.h"
+#include "core/system/AudioConverter.h"
+#include "core/system/AudioFileReader.h"
+#include "core/system/AudioFileWriter.h"
+#include "core/system/AudioInput.h"
 
 #include <memory>
 

@@ -1,0 +1,54 @@
+#include "core/auth/SignInCallbackGate.h"
+
+#include "core/auth/AuthURLHandler.h"
+#include "core/auth/SignInAttempts.h"
+#include "core/support/Detached.h"
+
+namespace parlanote {
+
+SignInCallbackGate::SignInCallbackGate(SignInAttempts& attempts, Actions actions)
+    : m_attempts(attempts)
+    , m_actions(std::move(actions)) {}
+
+bool SignInCallbackGate::handle(const QString& text) {
+    const std::optional<StoredSession> session = AuthURLHandler::parseCallback(text);
+    if (!session)
+        return false;
+    if (m_attempts.vouchesFor(AuthURLHandler::state(text))) {
+        m_actions.save(*session);
+        return true;
+    }
+    if (m_asking) {
+        m_log.info(QStringLiteral("sign_in_confirmation_busy"));
+        return true;
+    }
+    startDetached(confirmThenSave(*session), LogCategory::Auth, QStringLiteral("sign_in_confirmation"));
+    return true;
+}
+
+QCoro::Task<void> SignInCallbackGate::confirmThenSave(StoredSession session) {
+    const Lifetime::Watch watch = m_lifetime.watch();
+    m_asking = true;
+    QString email;
+    try {
+        email = co_await m_actions.fetchEmail(session.accessToken);
+    } catch (const std::exception&) {
+    }
+    if (!watch.alive())
+        co_return;
+    if (email.isEmpty()) {
+        m_asking = false;
+        m_log.error(QStringLiteral("sign_in_confirmation_failed reason=account_unknown"));
+        co_return;
+    }
+    m_log.info(QStringLiteral("sign_in_confirmation_asked"));
+    const bool confirmed = co_await m_actions.confirm(email);
+    if (!watch.alive())
+        co_return;
+    m_asking = false;
+    m_log.info(QStringLiteral("sign_in_confirmation_answered confirmed=%1").arg(confirmed ? "yes" : "no"));
+    if (confirmed)
+        m_actions.save(session);
+}
+
+} // namespace parlanote

@@ -1,0 +1,16 @@
+# Fails when a file of the core includes a header of a layer built on top of it: the core owns the
+# interfaces (core/system) and the platform, interface, application and local cloud implement or use them.
+file(GLOB_RECURSE sources "${SOURCE_DIR}/src/core/*.h" "${SOURCE_DIR}/src/core/*.cpp")
+set(offenders "")
+foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](platform|ui|app|devcloud)/")
+    foreach(line IN LISTS includes)
+        file(RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
+        list(APPEND offenders "${relative}: ${line}")
+    endforeach()
+endforeach()
+if(offenders)
+    list(JOIN offenders "\n  " report)
+    message(FATAL_ERROR "The core includes layers above it:\n  ${report}")
+endif()
+message(STATUS "The core includes nothing above it")
