@@ -3,7 +3,7 @@
 // Run: build/<config>/bench/audio_bench
 #include "core/audio/AudioRecorder.h"
 #include "devcloud/AudioDecoder.h"
-#include "platform/MicrophoneAuthorizer.h"
+#include "core/system/MicrophoneAuthorizer.h"
 #include "platform/linux/FfmpegAudio.h"
 #include "support/FakeAudioInput.h"
 #include "support/TaskRunner.h"
