@@ -32,13 +32,6 @@ double sanitizedExpiry(const std::optional<QString>& text, double now) {
     return value;
 }
 
-// RFC 6750's b64token: what a bearer token may hold. Anything else (a blank, a line break) could end up
-// in a request header.
-bool isBearerToken(const QString& token) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9\\-._~+/]+=*$"));
-    return pattern.match(token).hasMatch();
-}
-
 } // namespace
 
 std::optional<StoredSession> AuthURLHandler::parseCallback(const QUrl& url, const QDateTime& now) {
@@ -47,7 +40,7 @@ std::optional<StoredSession> AuthURLHandler::parseCallback(const QUrl& url, cons
     const QHash<QString, QString> values = queryValues(url.query(QUrl::FullyEncoded));
     const QString accessToken = values.value(QStringLiteral("access_token"));
     const QString refreshToken = values.value(QStringLiteral("refresh_token"));
-    if (!isBearerToken(accessToken) || !isBearerToken(refreshToken))
+    if (!StoredSession::isBearerToken(accessToken) || !StoredSession::isBearerToken(refreshToken))
         return std::nullopt;
     const auto expiresAt = values.contains(QStringLiteral("expires_at"))
                                ? std::optional(values.value(QStringLiteral("expires_at")))

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace parlanote {
 
@@ -22,9 +23,15 @@ std::optional<StoredSession> StoredSession::fromJson(const QByteArray& json) {
     const QJsonValue access = object.value(QStringLiteral("accessToken"));
     const QJsonValue refresh = object.value(QStringLiteral("refreshToken"));
     const QJsonValue expires = object.value(QStringLiteral("expiresAt"));
-    if (!access.isString() || !refresh.isString() || !expires.isDouble())
+    if (!access.isString() || !refresh.isString() || !expires.isDouble() || !isBearerToken(access.toString()) ||
+        !isBearerToken(refresh.toString()))
         return std::nullopt;
     return StoredSession{access.toString(), refresh.toString(), expires.toDouble()};
+}
+
+bool StoredSession::isBearerToken(const QString& token) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9\\-._~+/]+=*$"));
+    return pattern.match(token).hasMatch();
 }
 
 } // namespace parlanote

@@ -16,8 +16,12 @@ struct StoredSession {
 
     // One object with exactly "accessToken", "refreshToken" and "expiresAt".
     QByteArray toJson() const;
-    // Nothing when a key is missing or holds a value of the wrong type.
+    // Nothing when a key is missing, holds a value of the wrong type, or a token is not one.
     static std::optional<StoredSession> fromJson(const QByteArray& json);
+
+    // RFC 6750's b64token: what a bearer token may hold. Anything else (a blank, a line break) could end
+    // up in a request header.
+    static bool isBearerToken(const QString& token);
 };
 
 } // namespace parlanote

@@ -67,6 +67,9 @@ private slots:
         QTest::newRow("invalid JSON") << QByteArray("{not json");
         QTest::newRow("no refreshToken") << QByteArray(R"({"accessToken":"a","expiresAt":1})");
         QTest::newRow("expiry as text") << QByteArray(R"({"accessToken":"a","refreshToken":"r","expiresAt":"1"})");
+        QTest::newRow("empty refreshToken") << QByteArray(R"({"accessToken":"a","refreshToken":"","expiresAt":1})");
+        QTest::newRow("header in a token")
+            << QByteArray(R"({"accessToken":"a\r\nX-Injected: 1","refreshToken":"r","expiresAt":1})");
     }
 
     void unusableSessionFileIsNoSessionAndStays() {
@@ -89,6 +92,38 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
         QCOMPARE(object.keys(), (QStringList{"accessToken", "expiresAt", "refreshToken"}));
+    }
+
+    // A FIFO is not waited on and a link is not followed: neither for reading nor for writing.
+    void onlyARegularFileIsTheSession_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("symbolic link") << false;
+    }
+
+    void onlyARegularFileIsTheSession() {
+        QFETCH(bool, fifo);
+        QDir().mkpath(folder());
+        const QString path = SessionKeychain(folder()).filePath();
+        const QString target = m_root.filePath("victim.json");
+        const QByteArray victim = StoredSession{"theirs", "theirs", 1800000000}.toJson();
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            writeFile(target, victim);
+            QVERIFY(QFile::link(target, path));
+        }
+        QCOMPARE(SessionKeychain(folder()).load(), std::nullopt);
+
+        SessionKeychain(folder()).save({"mine", "mine", 1800000000});
+        QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        QCOMPARE(modeOf(path), mode_t(0600));
+        QCOMPARE(SessionKeychain(folder()).load()->accessToken, "mine");
+        if (!fifo) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), victim);
+        }
     }
 
     void saveTightensAnExistingFile() {
