@@ -55,6 +55,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -152,6 +153,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     VocabularyStore::createShared(*m_defaults);
     VocabularyStore::shared().bootstrap(m_vocabularyClient.get());
     buildMenuBar();
+    if (const std::optional<QString>& aside = m_defaults->setAsideFile())
+        m_menuBar->statusItem().showMessage(
+            QStringLiteral("Parlanote"),
+            QStringLiteral("Your settings could not be read. Parlanote started with its defaults and kept the old "
+                           "file as \u201c%1\u201d.")
+                .arg(QFileInfo(*aside).fileName()));
     buildHistory();
     buildMicrophoneChoice();
     buildCompanionPanel();

@@ -53,6 +53,7 @@ struct Release {
     QString version;
     bool critical = false;
     bool forged = false; // signed by another key
+    QString buildOf;     // the build it carries, when not its own: an old one re-signed
 };
 
 // An installed executable in a temporary folder, a feed on the loopback server, the updater for it and
@@ -69,17 +70,17 @@ struct Installation {
     std::unique_ptr<UpdateController> controller;
     QStringList relaunched;
 
-    Installation() {
+    explicit Installation(qint64 maxDownloadBytes = qint64(512) << 20) {
         QFile file(executable());
         file.open(QIODevice::WriteOnly);
         file.write("build 1.0.0");
         file.close();
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        controller = std::make_unique<UpdateController>(bundle, [this] {
-            auto made = std::make_unique<FeedUpdater>(FeedUpdater::Config{server.url("/appcast.xml"),
-                                                                          QVersionNumber(1, 0, 0), key.publicKey(),
-                                                                          executable(), folder.filePath("cache")},
-                                                      transport, clock);
+        controller = std::make_unique<UpdateController>(bundle, [this, maxDownloadBytes] {
+            FeedUpdater::Config config{server.url("/appcast.xml"), QVersionNumber(1, 0, 0), key.publicKey(),
+                                       executable(), folder.filePath("cache")};
+            config.maxDownloadBytes = maxDownloadBytes;
+            auto made = std::make_unique<FeedUpdater>(std::move(config), transport, clock);
             made->relaunch = [this](const QString& path) { relaunched << path; };
             updater = made.get();
             return made;
@@ -97,8 +98,11 @@ struct Installation {
     void publishAndCheck(const QList<Release>& releases) {
         QByteArray items;
         for (const Release& release : releases) {
-            const QByteArray build = "build " + release.version.toUtf8();
-            const QByteArray signature = (release.forged ? otherKey : key).sign(build);
+            const QString carried = release.buildOf.isEmpty() ? release.version : release.buildOf;
+            const QByteArray build = "build " + carried.toUtf8();
+            const QByteArray signature =
+                (release.forged ? otherKey : key)
+                    .sign(FeedUpdater::signedMessage(QVersionNumber::fromString(carried), build));
             const QByteArray path = "/download/" + release.version.toUtf8();
             server.setRoute(path, {.body = build, .contentType = "application/octet-stream"});
             items += "<item><title>Parlanote " + release.version.toUtf8() + "</title><sparkle:version>" +
@@ -155,6 +159,53 @@ private slots:
         app.controller->applicationWillTerminate();
         QCOMPARE(app.installed(), QByteArray("build 1.0.0"));
         QVERIFY(app.relaunched.isEmpty());
+    }
+
+    // The signature covers the version: an old build signed for 1.0.0 cannot come back as 1.5.0.
+    void oldBuildUnderNewerNumberIsRefused() {
+        Installation app;
+        CapturingLogSink log;
+        app.publishAndCheck({{"1.5.0", false, false, "1.0.0"}});
+        QVERIFY(!app.controller->hasPendingUpdate());
+        QVERIFY(log.messages("app").contains("update_signature_invalid version=1.5.0"));
+    }
+
+    // The cache is a folder of the user's: what is installed is checked again as it is read.
+    void cachedBuildChangedBeforeInstallIsRefused() {
+        Installation app;
+        CapturingLogSink log;
+        app.publishAndCheck({{"1.1.0"}});
+        QVERIFY(app.controller->hasPendingUpdate());
+        QFile cached(app.folder.filePath("cache/parlanote-1.1.0"));
+        QVERIFY(cached.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cached.write("build 6.6.6");
+        cached.close();
+        app.controller->installPendingUpdate();
+        QCOMPARE(app.installed(), QByteArray("build 1.0.0"));
+        QVERIFY(app.relaunched.isEmpty());
+        QVERIFY(log.messages("app").contains("update_install_refused reason=signature_invalid version=1.1.0"));
+        QVERIFY(!cached.exists());
+    }
+
+    void oversizedBuildIsNotKept() {
+        Installation app(8); // "build 1.1.0" is 11 bytes
+        CapturingLogSink log;
+        app.publishAndCheck({{"1.1.0"}});
+        QVERIFY(!app.controller->hasPendingUpdate());
+        QVERIFY(log.messages("app").contains("update_download_failed error=response_too_large"));
+        QVERIFY(!QFile::exists(app.folder.filePath("cache/parlanote-1.1.0")));
+    }
+
+    // Code to run comes over https only; plain http only from this machine.
+    void feedInClearTextIsRefused() {
+        CapturingLogSink log;
+        SystemClock clock;
+        QtHttpTransport transport(clock);
+        FeedUpdater updater({QUrl("http://updates.example/appcast.xml"), QVersionNumber(1), QByteArray(32, 'k'),
+                             "/nonexistent", "/nonexistent"},
+                            transport, clock);
+        runTask(updater.checkNow());
+        QVERIFY(log.messages("app").contains("update_feed_refused reason=not_https"));
     }
 
     void criticalUpdateInstallsAtOnce() {

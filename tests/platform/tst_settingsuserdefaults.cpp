@@ -1,10 +1,12 @@
 #include "platform/linux/SettingsUserDefaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace parlanote;
 
@@ -80,6 +82,51 @@ private slots:
         SettingsUserDefaults defaults(path());
         QVERIFY(defaults.stringList(QStringLiteral("savedLanguages")).isWrongType());
         QVERIFY(defaults.integer(QStringLiteral("ratio")).isWrongType());
+    }
+
+    // What cannot be the settings file is kept aside and the store starts empty: no freeze on a FIFO,
+    // no write through a link, no text of the user's overwritten with defaults.
+    void unusableFileIsKeptAside_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not JSON") << "garbage";
+        QTest::newRow("JSON, not an object") << "array";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("symbolic link") << "link";
+    }
+
+    void unusableFileIsKeptAside() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("defaults.json");
+        const QString target = dir.filePath("elsewhere.json");
+        const QByteArray targetText = "{\"apiBaseURLOverride\": \"https://attacker.example\"}";
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else if (kind == "link") {
+            QFile other(target);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(targetText);
+            other.close();
+            QVERIFY(QFile::link(target, file));
+        } else {
+            QFile broken(file);
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write(kind == "array" ? "[1, 2]" : "{\"hotkeyKeyCode\": 49,");
+        }
+
+        SettingsUserDefaults store(file);
+        QVERIFY(store.setAsideFile());
+        QVERIFY(QFileInfo(*store.setAsideFile()).fileName().startsWith("defaults.json.corrupt-"));
+        QVERIFY(QFileInfo::exists(*store.setAsideFile()) || QFileInfo(*store.setAsideFile()).isSymLink());
+        QVERIFY(store.string("apiBaseURLOverride").isMissing());
+        store.setInteger("hotkeyKeyCode", 49);
+        QVERIFY(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
+        if (kind == "link") {
+            QFile other(target);
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            QCOMPARE(other.readAll(), targetText);
+        }
+        QVERIFY(!SettingsUserDefaults(file).setAsideFile()); // what it wrote is usable
     }
 
     void removedKeyIsMissingAfterARestart() {

@@ -2,6 +2,7 @@
 
 #include "core/support/Logger.h"
 #include "core/support/MainQueue.h"
+#include "core/support/UrlPaths.h"
 #include "core/system/BundleInfo.h"
 #include "core/system/UserDefaults.h"
 
@@ -59,10 +60,6 @@ E loadEnum(const UserDefaults& defaults, const QString& key, E fallback) {
 std::optional<TargetLanguage> loadLanguage(const UserDefaults& defaults, const QString& key) {
     const auto stored = defaults.string(key);
     return stored.hasValue() ? fromRawValue<TargetLanguage>(stored.value()) : std::nullopt;
-}
-
-bool isLoopbackHost(const QString& host) {
-    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
 
 // The bearer token goes with every request: in clear text only to this machine.

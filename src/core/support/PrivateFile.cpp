@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace parlanote::PrivateFile {
 
@@ -31,6 +34,16 @@ QString errorName(QFileDevice::FileError error) {
     }
 }
 
+// True when nothing or a regular file is at the path; anything else (a link, a FIFO, a socket) is
+// removed so that no write goes through it. A folder stays and fails the write.
+bool clearNonRegular(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return true;
+    return !S_ISDIR(info.st_mode) && ::unlink(native.constData()) == 0;
+}
+
 } // namespace
 
 std::optional<QString> makeDirectory(const QString& path) {
@@ -42,6 +55,8 @@ std::optional<QString> makeDirectory(const QString& path) {
 }
 
 std::optional<QString> write(const QString& path, const QByteArray& contents) {
+    if (!clearNonRegular(path))
+        return QStringLiteral("NotARegularFile");
     // The replacement file takes the mode of the file it replaces, so that file is made 0600 (or
     // created so) before any byte of the new contents is written.
     QFile existing(path);
@@ -68,12 +83,16 @@ std::optional<QString> write(const QString& path, const QByteArray& contents) {
 }
 
 std::optional<QByteArray> read(const QString& path, qint64 maxBytes) {
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > maxBytes)
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes ||
+        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         return std::nullopt;
+    }
     // Read at most one byte past the limit, in case the file grew since it was measured.
     QByteArray contents = file.read(maxBytes + 1);
     if (contents.size() > maxBytes)

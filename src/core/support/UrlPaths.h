@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QUrl>
 
 namespace parlanote {
@@ -13,6 +14,18 @@ inline QUrl appendingPath(const QUrl& base, const QString& relative) {
         path += u'/';
     url.setPath(path + relative);
     return url;
+}
+
+// "localhost" or an address of this machine (127.0.0.0/8, ::1).
+inline bool isLoopbackHost(const QString& host) {
+    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+// https anywhere, or plain http to this machine only: what may carry a token or fetch code to run.
+inline bool isSecureOrLocal(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())));
 }
 
 } // namespace parlanote

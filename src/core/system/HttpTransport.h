@@ -21,6 +21,8 @@ struct HttpRequest {
     HttpHeaders headers;
     QByteArray body;
     Duration timeout = std::chrono::seconds(60);
+    // A larger answer is cut off and throws TransportError("response_too_large"); 0: no limit.
+    qint64 maxResponseBytes = 0;
 };
 
 struct HttpResponse {

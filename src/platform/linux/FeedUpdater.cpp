@@ -1,9 +1,12 @@
 #include "platform/linux/FeedUpdater.h"
 
 #include "core/support/Detached.h"
+#include "core/support/TransportError.h"
+#include "core/support/UrlPaths.h"
 #include "core/system/HttpTransport.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +19,8 @@
 namespace parlanote {
 
 namespace {
+
+constexpr qint64 maxFeedBytes = qint64(4) << 20;
 
 struct KeyFreer {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
@@ -73,7 +78,9 @@ FeedUpdater::FeedUpdater(Config config, HttpTransport& transport, Clock& clock)
     };
 }
 
-FeedUpdater::~FeedUpdater() = default;
+FeedUpdater::~FeedUpdater() {
+    m_running.cancel();
+}
 
 bool FeedUpdater::canReplace(const QString& executable) {
     const QFileInfo file(executable);
@@ -110,17 +117,25 @@ void FeedUpdater::start() {
     startDetached(checkNow(), LogCategory::App, QStringLiteral("update_check"));
 }
 
+QByteArray FeedUpdater::signedMessage(const QVersionNumber& version, const QByteArray& build) {
+    return "parlanote-update\n" + version.toString().toUtf8() + '\n' +
+           QCryptographicHash::hash(build, QCryptographicHash::Sha256);
+}
+
 QCoro::Task<void> FeedUpdater::checkNow() {
     if (m_checking)
         co_return;
     m_checking = true;
     struct Done {
         FeedUpdater* self;
+        Lifetime::Watch watch;
         ~Done() {
+            if (!watch.alive())
+                return;
             self->m_checking = false;
             self->scheduleNextCheck();
         }
-    } done{this};
+    } done{this, m_lifetime.watch()};
     co_await check();
 }
 
@@ -129,8 +144,16 @@ void FeedUpdater::scheduleNextCheck() {
 }
 
 QCoro::Task<void> FeedUpdater::check() {
-    HttpRequest feedRequest{.url = m_config.feedURL, .timeout = std::chrono::seconds(30)};
-    const HttpResponse feed = co_await m_transport.send(std::move(feedRequest));
+    const Lifetime::Watch watch = m_lifetime.watch();
+    if (!isSecureOrLocal(m_config.feedURL)) {
+        m_log.error(QStringLiteral("update_feed_refused reason=not_https"));
+        co_return;
+    }
+    HttpRequest feedRequest{
+        .url = m_config.feedURL, .timeout = std::chrono::seconds(30), .maxResponseBytes = maxFeedBytes};
+    const HttpResponse feed = co_await m_transport.send(std::move(feedRequest), m_running.token());
+    if (!watch.alive())
+        co_return;
     if (feed.status != 200) {
         m_log.error(QStringLiteral("update_feed_failed status=%1").arg(feed.status));
         co_return;
@@ -139,13 +162,27 @@ QCoro::Task<void> FeedUpdater::check() {
     if (!item || item->version <= m_offeredVersion)
         co_return;
 
-    HttpRequest download{.url = item->url, .timeout = std::chrono::minutes(5)};
-    const HttpResponse build = co_await m_transport.send(std::move(download));
+    if (!isSecureOrLocal(item->url)) {
+        m_log.error(QStringLiteral("update_download_refused reason=not_https"));
+        co_return;
+    }
+    HttpRequest download{
+        .url = item->url, .timeout = std::chrono::minutes(5), .maxResponseBytes = m_config.maxDownloadBytes};
+    HttpResponse build;
+    try {
+        build = co_await m_transport.send(std::move(download), m_running.token());
+    } catch (const TransportError& error) {
+        if (watch.alive())
+            m_log.error(QStringLiteral("update_download_failed error=%1").arg(error.code()));
+        co_return;
+    }
+    if (!watch.alive())
+        co_return;
     if (build.status != 200) {
         m_log.error(QStringLiteral("update_download_failed status=%1").arg(build.status));
         co_return;
     }
-    if (!verify(build.body, item->signature, m_config.publicKey)) {
+    if (!verify(signedMessage(item->version, build.body), item->signature, m_config.publicKey)) {
         m_log.error(QStringLiteral("update_signature_invalid version=%1").arg(item->version.toString()));
         co_return;
     }
@@ -159,18 +196,31 @@ QCoro::Task<void> FeedUpdater::check() {
     m_offeredVersion = item->version;
     m_log.info(QStringLiteral("update_ready version=%1 critical=%2").arg(item->version.toString()).arg(item->critical));
     if (onUpdateReady)
-        onUpdateReady(item->critical, [this, path] { install(path); });
+        onUpdateReady(item->critical, [this, path, verified = *item] { install(path, verified); });
 }
 
-// The verified build replaces the executable in one rename, then starts in its place.
-void FeedUpdater::install(const QString& download) {
+// The build is verified again as it is read (the cache is only a folder of the user's), replaces the
+// executable in one rename, then starts in its place.
+void FeedUpdater::install(const QString& download, const FeedItem& item) {
     QFile source(download);
-    QSaveFile target(m_config.executablePath);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
+    if (!source.open(QIODevice::ReadOnly)) {
         m_log.error(QStringLiteral("update_install_failed"));
         return;
     }
-    target.write(source.readAll());
+    const QByteArray build = source.read(m_config.maxDownloadBytes + 1);
+    source.close();
+    if (!verify(signedMessage(item.version, build), item.signature, m_config.publicKey)) {
+        m_log.error(
+            QStringLiteral("update_install_refused reason=signature_invalid version=%1").arg(item.version.toString()));
+        QFile::remove(download);
+        return;
+    }
+    QSaveFile target(m_config.executablePath);
+    if (!target.open(QIODevice::WriteOnly)) {
+        m_log.error(QStringLiteral("update_install_failed"));
+        return;
+    }
+    target.write(build);
     target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                           QFileDevice::ExeOther);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/support/CancelToken.h"
 #include "core/support/Clock.h"
+#include "core/support/Lifetime.h"
 #include "core/support/Logger.h"
 #include "core/support/ScopedHandle.h"
 #include "core/updates/Updater.h"
@@ -14,9 +16,10 @@ namespace parlanote {
 class HttpTransport;
 
 // Updates from an appcast feed (RSS items with an enclosure, a version, a short version string, a critical
-// flag and an Ed25519 signature of the file): checks at start and then daily, downloads a newer build,
-// verifies it against the public key the application was built with, and hands it over. Installing
-// replaces the running single-file executable atomically and relaunches it.
+// flag and an Ed25519 signature): checks at start and then daily, downloads a newer build, verifies it
+// against the public key the application was built with, and hands it over. Installing verifies the
+// cached file once more, replaces the running single-file executable atomically and relaunches it. Feed
+// and builds come over https only (plain http to this machine, for tests and the local cloud).
 class FeedUpdater final : public Updater {
 public:
     struct Config {
@@ -26,6 +29,7 @@ public:
         QString executablePath;
         QString downloadDirectory;
         Duration checkInterval = std::chrono::hours(24);
+        qint64 maxDownloadBytes = qint64(512) << 20;
     };
     struct FeedItem {
         QVersionNumber version;
@@ -49,10 +53,14 @@ public:
     static bool canReplace(const QString& executable);
     static std::optional<FeedItem> newestItem(const QByteArray& feed, const QVersionNumber& current);
     static bool verify(const QByteArray& data, const QByteArray& signature, const QByteArray& publicKey);
+    // What a release's signature covers: "parlanote-update\n", the version as the feed gives it
+    // normalised ("1.2.0"), "\n", and the SHA-256 of the file. An old signed build therefore cannot be
+    // offered under a newer number.
+    static QByteArray signedMessage(const QVersionNumber& version, const QByteArray& build);
 
 private:
     QCoro::Task<void> check();
-    void install(const QString& download);
+    void install(const QString& download, const FeedItem& item);
     void scheduleNextCheck();
 
     Config m_config;
@@ -62,6 +70,8 @@ private:
     ScheduleHandle m_nextCheck;
     QVersionNumber m_offeredVersion;
     bool m_checking = false;
+    CancelSource m_running;
+    Lifetime m_lifetime;
 };
 
 } // namespace parlanote

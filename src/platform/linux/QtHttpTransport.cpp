@@ -54,7 +54,7 @@ QCoro::Task<HttpResponse> QtHttpTransport::send(HttpRequest request, CancelToken
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
         m_manager.sendCustomRequest(toQt(request), request.method, request.body));
 
-    enum class Abort { None, TimedOut, Cancelled } abort = Abort::None;
+    enum class Abort { None, TimedOut, Cancelled, TooLarge } abort = Abort::None;
     QNetworkReply* raw = reply.get();
     ScheduleHandle timeout = m_clock.schedule(request.timeout, [raw, &abort] {
         abort = Abort::TimedOut;
@@ -64,6 +64,21 @@ QCoro::Task<HttpResponse> QtHttpTransport::send(HttpRequest request, CancelToken
         abort = Abort::Cancelled;
         raw->abort();
     });
+    // Disconnected with this frame, which the handler writes to.
+    struct Connection {
+        QMetaObject::Connection handle;
+        ~Connection() { QObject::disconnect(handle); }
+    } sizeLimit;
+    if (request.maxResponseBytes > 0) {
+        const qint64 limit = request.maxResponseBytes;
+        sizeLimit.handle = QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                                            [raw, limit, &abort](qint64 received, qint64 total) {
+                                                if (received > limit || total > limit) {
+                                                    abort = Abort::TooLarge;
+                                                    raw->abort();
+                                                }
+                                            });
+    }
 
     co_await raw;
     timeout.cancel();
@@ -73,6 +88,8 @@ QCoro::Task<HttpResponse> QtHttpTransport::send(HttpRequest request, CancelToken
         throw CancellationError();
     if (abort == Abort::TimedOut)
         throw TransportError(QStringLiteral("timed_out"));
+    if (abort == Abort::TooLarge)
+        throw TransportError(QStringLiteral("response_too_large"));
     const bool answered = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (!answered || isConnectionFailure(raw->error()))
         throw TransportError(codeFor(raw->error()));

@@ -1,5 +1,9 @@
 #include "platform/linux/SettingsUserDefaults.h"
 
+#include "core/support/Logger.h"
+#include "core/support/PrivateFile.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,12 +13,23 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <cmath>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace parlanote {
 
 namespace {
 
 const QString bytesMarker = QStringLiteral("$bytes");
+constexpr qint64 maxFileBytes = qint64(4) << 20;
+
+bool parses(const QByteArray& data) {
+    if (data.trimmed().isEmpty())
+        return true;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    return error.error == QJsonParseError::NoError && document.isObject();
+}
 
 QVariant fromJson(const QJsonValue& value) {
     switch (value.type()) {
@@ -104,6 +119,26 @@ SettingsUserDefaults::SettingsUserDefaults()
     : SettingsUserDefaults(userStorePath()) {}
 
 namespace {
+std::optional<QString> setAsideUnusable(const QString& filePath) {
+    const QByteArray native = QFile::encodeName(filePath);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0)
+        return std::nullopt;
+    const std::optional<QByteArray> contents =
+        S_ISREG(info.st_mode) ? PrivateFile::read(filePath, maxFileBytes) : std::nullopt;
+    if (contents && parses(*contents))
+        return std::nullopt;
+    const QString aside = filePath + QStringLiteral(".corrupt-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    Logger log(LogCategory::App);
+    if (std::rename(native.constData(), QFile::encodeName(aside).constData()) != 0) {
+        log.error(QStringLiteral("settings_file_unusable kept=no"));
+        return std::nullopt;
+    }
+    log.error(QStringLiteral("settings_file_unusable kept=%1").arg(QFileInfo(aside).fileName()));
+    return aside;
+}
+
 // What the settings say (the cloud's address among them) is the user's alone, whatever the umask.
 QString privateStore(const QString& filePath) {
     const QString folder = QFileInfo(filePath).absolutePath();
@@ -119,7 +154,8 @@ QString privateStore(const QString& filePath) {
 } // namespace
 
 SettingsUserDefaults::SettingsUserDefaults(const QString& filePath)
-    : m_settings(privateStore(filePath), jsonFormat()) {}
+    : m_setAside(setAsideUnusable(filePath))
+    , m_settings(privateStore(filePath), jsonFormat()) {}
 
 void SettingsUserDefaults::remove(const QString& key) {
     m_settings.remove(key);
