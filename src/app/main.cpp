@@ -98,10 +98,15 @@ int main(int argc, char* argv[]) {
     }
     const QString socketPath = folder + QStringLiteral("/instance");
     QString reply;
-    if (SingleInstance::forward(socketPath, options.forwarded.isEmpty() ? QStringList() : options.forwarded, &reply)) {
+    const SingleInstance::Handover handover = SingleInstance::handOver(socketPath, options.forwarded, &reply);
+    if (handover == SingleInstance::Handover::delivered) {
         if (!reply.isEmpty())
             std::printf("%s\n", qPrintable(reply));
         return 0;
+    }
+    if (handover == SingleInstance::Handover::unanswered) {
+        std::fputs("parlanote: the running Parlanote did not take the request\n", stderr);
+        return 1;
     }
     if (!options.forwarded.isEmpty() && options.forwarded.first().startsWith(QStringLiteral("--"))) {
         std::fputs("parlanote: Parlanote is not running\n", stderr);
@@ -115,8 +120,15 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     SingleInstance instance(socketPath);
-    if (!instance.claimOrForward(options.forwarded))
+    switch (instance.claimOrHandOver(options.forwarded)) {
+    case SingleInstance::Handover::delivered:
         return 0;
+    case SingleInstance::Handover::unanswered:
+        std::fputs("parlanote: the running Parlanote did not take the request\n", stderr);
+        return 1;
+    case SingleInstance::Handover::noInstance:
+        break;
+    }
 
     AppDelegate delegate;
     instance.onArguments = [&delegate](const QStringList& arguments) { return dispatch(delegate, arguments); };
