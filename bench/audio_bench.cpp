@@ -2,8 +2,8 @@
 // bytes per minute of speech, and the packet-copy trim against decoding and re-encoding the same window.
 // Run: build/<config>/bench/audio_bench
 #include "core/audio/AudioRecorder.h"
-#include "devcloud/AudioDecoder.h"
 #include "core/system/MicrophoneAuthorizer.h"
+#include "devcloud/AudioDecoder.h"
 #include "platform/linux/FfmpegAudio.h"
 #include "support/FakeAudioInput.h"
 #include "support/TaskRunner.h"
@@ -77,10 +77,10 @@ int main(int argc, char* argv[]) {
 
         if (seconds == 60) {
             // The same cut both ways: copying packets against decoding and encoding again.
-            const qint64 cut = audio.reader().lengthInFrames(run.file) - 16000;
+            const qint64 cut = audio.reader()->lengthInFrames(run.file) - 16000;
             QElapsedTimer timer;
             timer.start();
-            audio.reader().copyPrefix(run.file, cut, run.file + ".copy.m4a");
+            audio.reader()->copyPrefix(run.file, cut, run.file + ".copy.m4a");
             const double copyMs = timer.nsecsElapsed() / 1e6;
             timer.restart();
             const std::vector<int16_t> pcm = devcloud::decodeToSpeechSamples(run.file, 3600);

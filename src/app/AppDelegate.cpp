@@ -105,6 +105,8 @@ AppDelegate::AppDelegate()
 AppDelegate::~AppDelegate() {
     if (m_coordinator)
         m_coordinator->dictationTask().cancel();
+    if (m_vocabularyClient)
+        VocabularyStore::shared().forgetClient(m_vocabularyClient.get());
 }
 
 AppDelegate* AppDelegate::shared() {

@@ -60,7 +60,7 @@ private slots:
         QFETCH(int, frames);
         const QString path = m_dir.filePath(QStringLiteral("rec%1.m4a").arg(frames));
         writeRecording(m_factory, path, frames);
-        QCOMPARE(m_factory.reader().lengthInFrames(path), qint64(frames));
+        QCOMPARE(m_factory.reader()->lengthInFrames(path), qint64(frames));
         QCOMPARE(modeOf(path), mode_t(0600));
         QVERIFY(decodesCleanly(path));
     }
@@ -77,8 +77,8 @@ private slots:
         const QString input = m_dir.filePath(QStringLiteral("long%1.m4a").arg(cut));
         const QString output = m_dir.filePath(QStringLiteral("cut%1.m4a").arg(cut));
         writeRecording(m_factory, input, 80000);
-        m_factory.reader().copyPrefix(input, cut, output);
-        QCOMPARE(m_factory.reader().lengthInFrames(output), cut);
+        m_factory.reader()->copyPrefix(input, cut, output);
+        QCOMPARE(m_factory.reader()->lengthInFrames(output), cut);
         QCOMPARE(modeOf(output), mode_t(0600));
         QVERIFY(decodesCleanly(output));
         QVERIFY(QFileInfo(output).size() < QFileInfo(input).size());
@@ -90,8 +90,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not audio");
         file.close();
-        QVERIFY_THROWS_EXCEPTION(AudioFileError, m_factory.reader().lengthInFrames(junk));
-        QVERIFY_THROWS_EXCEPTION(AudioFileError, m_factory.reader().copyPrefix(junk, 100, m_dir.filePath("x.m4a")));
+        QVERIFY_THROWS_EXCEPTION(AudioFileError, m_factory.reader()->lengthInFrames(junk));
+        QVERIFY_THROWS_EXCEPTION(AudioFileError, m_factory.reader()->copyPrefix(junk, 100, m_dir.filePath("x.m4a")));
     }
 
     void converterGivesSixteenThousandFramesASecond_data() {

@@ -34,7 +34,7 @@ public:
         return std::make_unique<Silent>();
     }
     std::unique_ptr<AudioFileWriter> makeWriter(const QString& path) override { return real.makeWriter(path); }
-    AudioFileReader& reader() override { return real.reader(); }
+    std::shared_ptr<AudioFileReader> reader() override { return real.reader(); }
 
     FfmpegAudioFactory real;
     bool silentConverter = false;
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(QFile::permissions(*file), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                                 QFileDevice::WriteUser); // 0600
         // The speech ends with the last loud block, about 1.5 s in; 100 ms of silence stay.
-        const qint64 length = r.factory.reader().lengthInFrames(*file);
+        const qint64 length = r.factory.reader()->lengthInFrames(*file);
         QVERIFY2(std::abs(length - (24000 + 1600)) <= 400, qPrintable(QString::number(length)));
         QVERIFY(std::abs(r.recorder.peakRMS() - 0.2f) < 0.01f);
         QCOMPARE(r.recorder.lastRecordingAudioRmsBucket(), std::optional<QString>("loud"));
@@ -131,7 +131,7 @@ private slots:
         r.recorder.startRecording();
         r.playAll();
         const auto file = runTask(r.recorder.stopRecording());
-        QVERIFY(std::abs(r.factory.reader().lengthInFrames(*file) - 16000) <= 400);
+        QVERIFY(std::abs(r.factory.reader()->lengthInFrames(*file) - 16000) <= 400);
     }
 
     void converterYieldingNothingEndsTheRecording() {
@@ -161,7 +161,7 @@ private slots:
         QTRY_COMPARE(interruptions, 1);
         const auto file = runTask(r.recorder.stopRecording());
         QVERIFY(file);
-        QVERIFY(std::abs(r.factory.reader().lengthInFrames(*file) - 8000) <= 1100);
+        QVERIFY(std::abs(r.factory.reader()->lengthInFrames(*file) - 8000) <= 1100);
         r.recorder.deleteCurrentRecording();
         QVERIFY(r.paths.recordings().isEmpty());
     }

@@ -85,7 +85,7 @@ private slots:
         QVERIFY(file);
         QVERIFY2(recorder.peakRMS() > 0.01f, qPrintable(QString::number(recorder.peakRMS())));
         QVERIFY(speaking.contains(true));
-        const qint64 frames = audio.reader().lengthInFrames(*file);
+        const qint64 frames = audio.reader()->lengthInFrames(*file);
         // flite speaks this in about 2.3 s; the recording ran over 3.5 s, and the trim leaves 100 ms.
         QVERIFY2(frames > 16000 * 2 && frames < 16000 * 3.2, qPrintable(QString::number(frames)));
         QCOMPARE(paths.recordings().size(), 1);

@@ -38,14 +38,20 @@ MeService::MeService(std::function<QUrl()> urlProvider, AuthService& auth, HttpT
 
 QCoro::Task<MeResponse> MeService::fetch(CancelToken token) {
     // A named function: g++ 12 destroys the captures of a lambda temporary inside co_await twice.
-    std::function<QCoro::Task<MeResponse>(QString)> send = [this, token](QString accessToken) {
+    // The second send comes after a refresh: the service may be gone by then.
+    std::function<QCoro::Task<MeResponse>(QString)> send = [this, token,
+                                                            watch = m_lifetime.watch()](QString accessToken) {
+        if (!watch.alive())
+            throw MeServiceError::transport(QStringLiteral("deallocated"));
         return fetchOnce(accessToken, token);
     };
     co_return co_await callWithOneRefresh<MeServiceError, MeResponse>(m_auth, token, std::move(send));
 }
 
 QCoro::Task<void> MeService::deleteAccount(CancelToken token) {
-    std::function<QCoro::Task<void>(QString)> send = [this, token](QString accessToken) {
+    std::function<QCoro::Task<void>(QString)> send = [this, token, watch = m_lifetime.watch()](QString accessToken) {
+        if (!watch.alive())
+            throw MeServiceError::transport(QStringLiteral("deallocated"));
         return deleteOnce(accessToken, token);
     };
     co_await callWithOneRefresh<MeServiceError, void>(m_auth, token, std::move(send));

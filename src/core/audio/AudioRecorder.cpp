@@ -298,11 +298,11 @@ QCoro::Task<std::optional<QString>> AudioRecorder::stopRecording() {
 
     QPointer<AudioRecorder> self(this);
     const QString original = *path;
-    AudioFileReader& reader = m_audio.reader();
+    const std::shared_ptr<AudioFileReader> reader = m_audio.reader();
     const QString folder = QFileInfo(original).path();
     // Named locals: g++ 12 destroys the captures of a lambda temporary inside co_await twice.
     QFuture<QString> trimming = QtConcurrent::run(
-        [original, timeline, &reader, folder] { return trimSilenceBestEffort(original, timeline, reader, folder); });
+        [original, timeline, reader, folder] { return trimSilenceBestEffort(original, timeline, *reader, folder); });
     const QString result = co_await trimming;
     if (!self) {
         QFile::remove(result);

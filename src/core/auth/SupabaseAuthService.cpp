@@ -84,6 +84,7 @@ QCoro::Task<QString> SupabaseAuthService::currentToken(CancelToken token) {
     if (session->expiresAt - nowSeconds() >= RefreshSerializer::refreshMarginSeconds)
         co_return session->accessToken;
 
+    const Lifetime::Watch watch = m_lifetime.watch();
     std::exception_ptr failure;
     try {
         co_await m_serializer.refresh(
@@ -93,6 +94,8 @@ QCoro::Task<QString> SupabaseAuthService::currentToken(CancelToken token) {
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!watch.alive())
+        throw CancellationError();
     if (!failure) {
         const std::optional<StoredSession> refreshed = m_store.load();
         if (!refreshed)
@@ -146,14 +149,20 @@ QCoro::Task<void> SupabaseAuthService::performRefresh() {
     request.body = QJsonDocument(QJsonObject{{QStringLiteral("refresh_token"), session->refreshToken}})
                        .toJson(QJsonDocument::Compact);
 
+    const Lifetime::Watch watch = m_lifetime.watch();
     HttpResponse response;
     try {
         response = co_await m_transport.send(std::move(request));
     } catch (const std::exception& error) {
+        if (!watch.alive())
+            throw CancellationError();
         const QString type = typeNameOf(error);
         m_log.error(QStringLiteral("supabase_refresh_network_error type=%1").arg(type));
         throw AuthError::refreshFailed(type);
     }
+    // The service went away while the answer was on its way: nothing of it may be touched.
+    if (!watch.alive())
+        throw CancellationError();
 
     if (response.status == 200) {
         saveRefreshed(response.body);

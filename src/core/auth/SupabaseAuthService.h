@@ -2,6 +2,7 @@
 
 #include "core/auth/AuthService.h"
 #include "core/auth/RefreshSerializer.h"
+#include "core/support/Lifetime.h"
 #include "core/support/Logger.h"
 
 #include <QUrl>
@@ -44,6 +45,7 @@ private:
     QString m_supabaseAnonKey;
     Clock& m_clock;
     RefreshSerializer m_serializer;
+    Lifetime m_lifetime;
     Logger m_log{LogCategory::AuthSupabase};
 };
 

@@ -154,6 +154,7 @@ QCoro::Task<QString> CloudTranscriptionService::send(const Upload& upload, QStri
                                     {"Content-Type", "multipart/form-data; boundary=" + upload.boundary.toUtf8()}},
                         .body = upload.body,
                         .timeout = upload.timeout};
+    const Lifetime::Watch watch = m_lifetime.watch();
     HttpResponse response;
     try {
         response = co_await m_transport.send(std::move(request), token);
@@ -161,7 +162,8 @@ QCoro::Task<QString> CloudTranscriptionService::send(const Upload& upload, QStri
         const QString code = NetworkErrorMapper::code(error);
         if (token.isCancelled() || code == u"cancelled")
             throw CancellationError();
-        m_log.error(QStringLiteral("transcribe_network_error code=%1").arg(code));
+        if (watch.alive())
+            m_log.error(QStringLiteral("transcribe_network_error code=%1").arg(code));
         throw CloudError::network(code);
     }
     if (response.body.size() > maxReplyBytes)

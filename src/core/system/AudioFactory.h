@@ -17,7 +17,8 @@ public:
     virtual std::unique_ptr<AudioConverter> makeConverter(AudioInput::Format input) = 0;
     // A writer to a new file at path, created with mode 0600. Throws std::runtime_error.
     virtual std::unique_ptr<AudioFileWriter> makeWriter(const QString& path) = 0;
-    virtual AudioFileReader& reader() = 0;
+    // Shared, so that a trimming worker keeps the reader it uses alive after its factory is gone.
+    virtual std::shared_ptr<AudioFileReader> reader() = 0;
 };
 
 } // namespace parlanote

@@ -39,9 +39,13 @@ VocabularyClient::VocabularyClient(std::function<QUrl()> urlProvider, AuthServic
 
 QCoro::Task<VocabularyExpandResponse> VocabularyClient::expand(QString canonical, CancelToken token) {
     // A named function: g++ 12 destroys the captures of a lambda temporary inside co_await twice.
-    std::function<QCoro::Task<VocabularyExpandResponse>(QString)> send = [this, canonical, token](QString accessToken) {
-        return expandOnce(canonical, accessToken, token);
-    };
+    // The second send comes after a refresh: the client may be gone by then.
+    std::function<QCoro::Task<VocabularyExpandResponse>(QString)> send =
+        [this, canonical, token, watch = m_lifetime.watch()](QString accessToken) {
+            if (!watch.alive())
+                throw VocabularyClientError::transport(QStringLiteral("deallocated"));
+            return expandOnce(canonical, accessToken, token);
+        };
     co_return co_await callWithOneRefresh<VocabularyClientError, VocabularyExpandResponse>(m_auth, token,
                                                                                            std::move(send));
 }

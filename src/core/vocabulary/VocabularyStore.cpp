@@ -112,9 +112,14 @@ QCoro::Task<std::optional<VocabularyError>> VocabularyStore::add(QString canonic
     co_return std::nullopt;
 }
 
+void VocabularyStore::forgetClient(VocabularyExpanding* client) {
+    if (m_client == client)
+        m_client = nullptr;
+}
+
+// The client is looked up before each word: it may have gone away while the last one was asked.
 QCoro::Task<void> VocabularyStore::retryPendingEntries() {
-    VocabularyExpanding* client = m_client;
-    if (!client)
+    if (!m_client)
         co_return;
     QStringList pending;
     for (const VocabularyEntry& entry : m_entries) {
@@ -123,6 +128,9 @@ QCoro::Task<void> VocabularyStore::retryPendingEntries() {
     }
     QPointer<VocabularyStore> self(this);
     for (const QString& word : pending) {
+        VocabularyExpanding* client = m_client;
+        if (!client)
+            co_return;
         try {
             const VocabularyExpandResponse response = co_await client->expand(word);
             if (!self)

@@ -32,6 +32,8 @@ public:
 
     // Sets the expansion client and retries the pending words in the background.
     void bootstrap(VocabularyExpanding* client);
+    // Called by a client that goes away: no request is started on it any more.
+    void forgetClient(VocabularyExpanding* client);
     // Validates, adds at the front, and expands the word. Expansion failures leave it pending and are
     // no failure of the call.
     QCoro::Task<std::optional<VocabularyError>> add(QString canonical);

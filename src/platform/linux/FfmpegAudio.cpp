@@ -243,7 +243,7 @@ public:
 } // namespace
 
 FfmpegAudioFactory::FfmpegAudioFactory()
-    : m_reader(std::make_unique<FfmpegAudioFileReader>()) {
+    : m_reader(std::make_shared<FfmpegAudioFileReader>()) {
     // Failures reach the recorder as errors with their reason; FFmpeg's chatter would only be noise.
     av_log_set_level(AV_LOG_ERROR);
 }
@@ -272,8 +272,8 @@ std::unique_ptr<AudioFileWriter> FfmpegAudioFactory::makeWriter(const QString& p
     return std::make_unique<FfmpegAudioFileWriter>(path);
 }
 
-AudioFileReader& FfmpegAudioFactory::reader() {
-    return *m_reader;
+std::shared_ptr<AudioFileReader> FfmpegAudioFactory::reader() {
+    return m_reader;
 }
 
 } // namespace parlanote

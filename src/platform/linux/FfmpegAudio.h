@@ -13,10 +13,10 @@ public:
 
     std::unique_ptr<AudioConverter> makeConverter(AudioInput::Format input) override;
     std::unique_ptr<AudioFileWriter> makeWriter(const QString& path) override;
-    AudioFileReader& reader() override;
+    std::shared_ptr<AudioFileReader> reader() override;
 
 private:
-    std::unique_ptr<AudioFileReader> m_reader;
+    std::shared_ptr<AudioFileReader> m_reader;
 };
 
 } // namespace parlanote
