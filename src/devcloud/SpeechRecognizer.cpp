@@ -4,6 +4,7 @@
 #include "devcloud/PronouncingDictionary.h"
 
 #include <ckd_alloc.h>
+#include <cmath>
 #include <pocketsphinx.h>
 #include <stdexcept>
 #include <thread>
@@ -221,6 +222,38 @@ void SpeechRecognizer::Utterance::feed(const std::vector<int16_t>& samples) {
         return;
     ps_process_raw(m_decoder->decoder, samples.data(), samples.size(), FALSE, FALSE);
     m_samples += qint64(samples.size());
+    m_segmentSamples += qint64(samples.size());
+    followLoudness(samples);
+    if (m_segmentSamples >= segmentSamples && m_quietSamples >= pauseSamples)
+        cut();
+}
+
+// Counts the quiet at the end of what was heard, in 10 ms frames: quiet is at least 15 dB below the
+// loudest frame of the utterance (and below a floor that keeps room noise from counting as speech).
+void SpeechRecognizer::Utterance::followLoudness(const std::vector<int16_t>& samples) {
+    constexpr std::size_t frame = 160;
+    constexpr double floor = 300;
+    for (std::size_t start = 0; start + frame <= samples.size(); start += frame) {
+        double energy = 0;
+        for (std::size_t i = start; i < start + frame; ++i)
+            energy += double(samples[i]) * samples[i];
+        const double rms = std::sqrt(energy / frame);
+        m_loudest = std::max(m_loudest, rms);
+        const bool quiet = rms < std::max(floor, m_loudest * std::pow(10.0, -15.0 / 20.0));
+        m_quietSamples = quiet ? m_quietSamples + qint64(frame) : 0;
+    }
+}
+
+// Ends the decoder's utterance in the pause and goes on with a new one: the words so far are kept.
+void SpeechRecognizer::Utterance::cut() {
+    ps_end_utt(m_decoder->decoder);
+    int32 score = 0;
+    if (const char* hypothesis = ps_get_hyp(m_decoder->decoder, &score); hypothesis && *hypothesis)
+        m_heard << QString::fromUtf8(hypothesis);
+    ps_start_utt(m_decoder->decoder);
+    m_segmentSamples = 0;
+    m_quietSamples = 0;
+    ++m_segments;
 }
 
 QString SpeechRecognizer::Utterance::finish() {
@@ -228,10 +261,10 @@ QString SpeechRecognizer::Utterance::finish() {
         return {};
     ps_end_utt(m_decoder->decoder);
     int32 score = 0;
-    const char* hypothesis = ps_get_hyp(m_decoder->decoder, &score);
-    const QString heard = hypothesis ? QString::fromUtf8(hypothesis) : QString();
+    if (const char* hypothesis = ps_get_hyp(m_decoder->decoder, &score); hypothesis && *hypothesis)
+        m_heard << QString::fromUtf8(hypothesis);
     m_owner.giveBack(std::move(m_decoder));
-    return heard;
+    return m_heard.join(u' ');
 }
 
 } // namespace parlanote::devcloud

@@ -36,7 +36,10 @@ public:
 
     struct Decoder;
     // One utterance decoded as its audio arrives: holds a decoder of the pool until it is finished or
-    // destroyed. Not thread-safe: one caller at a time.
+    // destroyed. Not thread-safe: one caller at a time. The decoder's last pass runs over everything since
+    // the last cut, so after at least segmentSamples of audio the utterance is cut at the next pause
+    // (pauseSamples at least 15 dB below the loudest 10 ms so far): finishing then has only the last
+    // segment left, however long the dictation.
     class Utterance {
     public:
         Utterance(SpeechRecognizer& owner, const QMap<QString, QStringList>& vocabulary);
@@ -47,11 +50,23 @@ public:
         // The words heard; the decoder goes back to the pool.
         QString finish();
         qint64 sampleCount() const { return m_samples; }
+        int segments() const { return m_segments; }
+
+        static constexpr qint64 segmentSamples = 4 * 16000;
+        static constexpr qint64 pauseSamples = 16000 / 4;
 
     private:
+        void followLoudness(const std::vector<int16_t>& samples);
+        void cut();
+
         SpeechRecognizer& m_owner;
         std::unique_ptr<Decoder> m_decoder;
         qint64 m_samples = 0;
+        qint64 m_segmentSamples = 0;
+        qint64 m_quietSamples = 0;
+        double m_loudest = 0;
+        int m_segments = 1;
+        QStringList m_heard;
     };
     // Decoders ready for the next caller: none of them knows an earlier caller's words.
     int idleDecoders();

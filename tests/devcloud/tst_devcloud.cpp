@@ -127,6 +127,24 @@ struct StalledConnection {
 
 } // namespace
 
+namespace {
+
+const QStringList sentences{"please send the quarterly report by friday", "we need more time",
+                            "the meeting is moved to three o'clock tomorrow", "thank you very much"};
+
+// The sentences spoken one after another, half a second of silence after each.
+std::vector<int16_t> sentencesWithPauses(const QString& folder) {
+    std::vector<int16_t> samples;
+    for (int i = 0; i < sentences.size(); ++i) {
+        const std::vector<int16_t> spoken = samplesOfWav(speakToWav(sentences[i], folder, QString::number(i)));
+        samples.insert(samples.end(), spoken.begin(), spoken.end());
+        samples.insert(samples.end(), 8000, int16_t(0));
+    }
+    return samples;
+}
+
+} // namespace
+
 class DevCloudTest : public QObject {
     Q_OBJECT
 
@@ -705,15 +723,7 @@ private slots:
         const PronouncingDictionary dictionary(models + "/cmudict-en-us.dict");
         SpeechRecognizer recognizer(models, dictionary, 2);
         QTemporaryDir folder;
-        const QStringList sentences{"please send the quarterly report by friday", "we need more time",
-                                    "the meeting is moved to three o'clock tomorrow", "thank you very much"};
-        std::vector<int16_t> samples;
-        for (int i = 0; i < sentences.size(); ++i) {
-            const std::vector<int16_t> spoken =
-                samplesOfWav(speakToWav(sentences[i], folder.path(), QString::number(i)));
-            samples.insert(samples.end(), spoken.begin(), spoken.end());
-            samples.insert(samples.end(), 8000, int16_t(0)); // half a second between sentences
-        }
+        const std::vector<int16_t> samples = sentencesWithPauses(folder.path());
         QVERIFY(samples.size() >= 2 * PauseSplitter::shortestPiece);
         QCOMPARE(PauseSplitter::cuts(samples, 2).size(), 1u);
         const auto heard = recognizer.recognize(samples, {});
@@ -721,6 +731,26 @@ private slots:
         qInfo("heard \"%s\"", qPrintable(*heard));
         QCOMPARE(recognizer.idleDecoders(), 2); // both were lent
         QVERIFY2(wordErrorRate(sentences.join(u' '), *heard) <= 0.25, qPrintable(*heard));
+    }
+
+    // A streamed dictation is cut at its pauses as it arrives, so finishing has only the last part left.
+    void streamedDictationIsCutAtPauses() {
+        const QString models = SpeechRecognizer::defaultModelDirectory();
+        const PronouncingDictionary dictionary(models + "/cmudict-en-us.dict");
+        SpeechRecognizer recognizer(models, dictionary, 1);
+        QTemporaryDir folder;
+        const std::vector<int16_t> samples = sentencesWithPauses(folder.path());
+        const auto utterance = recognizer.startUtterance({});
+        for (std::size_t at = 0; at < samples.size(); at += 4000)
+            utterance->feed({samples.begin() + at, samples.begin() + std::min(samples.size(), at + 4000)});
+        QElapsedTimer finishing;
+        finishing.start();
+        const QString heard = utterance->finish();
+        qInfo("%d segments, finished in %lld ms: \"%s\"", utterance->segments(), finishing.elapsed(),
+              qPrintable(heard));
+        QVERIFY(utterance->segments() >= 2);
+        QVERIFY2(wordErrorRate(sentences.join(u' '), heard) <= 0.25, qPrintable(heard));
+        QCOMPARE(recognizer.idleDecoders(), 1);
     }
 };
 

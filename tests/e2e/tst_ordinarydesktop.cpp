@@ -28,6 +28,38 @@ bool restartSoundServer() {
     return run(qEnvironmentVariable("PARLANOTE_PULSE_DIR") + "/start", {});
 }
 
+// Parlanote's recording streams open on the sound server.
+int recordingStreams() {
+    QProcess pactl;
+    pactl.start("pactl", {"list", "source-outputs"});
+    pactl.waitForFinished(5000);
+    return int(pactl.readAllStandardOutput().count("application.process.binary = \"parlanote\""));
+}
+
+// The phase the application last showed, once its log has been quiet for 1.5 s: 0 idle, 1 recording
+// (processing, 2, always moves on).
+int settledPhase(DictationSession& s) {
+    const auto lastPhase = [&s] {
+        const QString output = s.app().output();
+        const qsizetype at = output.lastIndexOf("flow_phase phase=");
+        return at < 0 ? 0 : output.mid(at + 17, 1).toInt();
+    };
+    QString before;
+    QElapsedTimer quiet;
+    quiet.start();
+    waitUntil(
+        [&] {
+            const QString now = s.app().output();
+            if (now != before) {
+                before = now;
+                quiet.restart();
+            }
+            return quiet.elapsed() > 1500 && lastPhase() != 2;
+        },
+        30000);
+    return lastPhase();
+}
+
 } // namespace
 
 class OrdinaryDesktopTest : public QObject {
@@ -114,6 +146,40 @@ private slots:
         QVERIFY(s.press({"key", "Return"}));
         QVERIFY(zenity.waitForFinished(5000));
         expectLanded(QString::fromUtf8(zenity.readAllStandardOutput()).trimmed());
+    }
+
+    // Twenty presses in two seconds, by the shortcut and by the command: the application records exactly
+    // when it shows it does, and a recording it shows can be stopped.
+    void burstsOfPressesEndConsistent_data() {
+        QTest::addColumn<bool>("shortcut");
+        QTest::newRow("shortcut") << true;
+        QTest::newRow("command") << false;
+    }
+
+    void burstsOfPressesEndConsistent() {
+        QFETCH(bool, shortcut);
+        QVERIFY(s.startTarget(DictationSession::TargetExposure::followsBus));
+        QCOMPARE(recordingStreams(), 0);
+        // The probe sees a recording.
+        QVERIFY(run(buildDir() + "/src/app/parlanote", {"--toggle"}, s.appEnvironment()));
+        QTRY_COMPARE_WITH_TIMEOUT(recordingStreams(), 1, 5000);
+        QVERIFY(run(buildDir() + "/src/app/parlanote", {"--cancel"}, s.appEnvironment()));
+        QTRY_COMPARE_WITH_TIMEOUT(recordingStreams(), 0, 5000);
+        const qsizetype logStart = s.app().output().size();
+        for (int i = 0; i < 20; ++i) {
+            if (shortcut)
+                QVERIFY(s.press({"key", "alt+space", "sleep", "0.1"}));
+            else
+                QVERIFY(run(buildDir() + "/src/app/parlanote", {"--toggle"}, s.appEnvironment()));
+        }
+        for (int round = 0; round < 3; ++round) {
+            const int phase = settledPhase(s);
+            QVERIFY2(recordingStreams() == (phase == 1 ? 1 : 0), qPrintable(s.app().output().mid(logStart)));
+            if (phase == 0)
+                break;
+            QVERIFY(run(buildDir() + "/src/app/parlanote", {"--cancel"}, s.appEnvironment()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(recordingStreams(), 0, 5000);
     }
 
     // A sound server that stops answering: the press fails after a bounded wait, the application keeps

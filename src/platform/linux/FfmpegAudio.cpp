@@ -256,16 +256,15 @@ std::unique_ptr<AudioConverter> FfmpegAudioFactory::makeConverter(AudioInput::Fo
     AVChannelLayout inputLayout;
     av_channel_layout_default(&inputLayout, input.channels);
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    SwrContext* context = nullptr;
+    SwrContext* allocated = nullptr;
+    const int made = swr_alloc_set_opts2(&allocated, &mono, AV_SAMPLE_FMT_FLT, fileRate, &inputLayout,
+                                         AV_SAMPLE_FMT_FLT, input.sampleRate, 0, nullptr);
+    std::unique_ptr<SwrContext, ResamplerFreer> context(allocated);
     // Mono is the plain average of the channels: a microphone copied to both channels keeps its level.
     const std::vector<double> average(std::size_t(input.channels), 1.0 / input.channels);
-    if (swr_alloc_set_opts2(&context, &mono, AV_SAMPLE_FMT_FLT, fileRate, &inputLayout, AV_SAMPLE_FMT_FLT,
-                            input.sampleRate, 0, nullptr) < 0 ||
-        swr_set_matrix(context, average.data(), input.channels) < 0 || swr_init(context) < 0) {
-        swr_free(&context);
+    if (made < 0 || swr_set_matrix(context.get(), average.data(), input.channels) < 0 || swr_init(context.get()) < 0)
         return nullptr;
-    }
-    return std::make_unique<SwrAudioConverter>(context);
+    return std::make_unique<SwrAudioConverter>(context.release());
 }
 
 std::unique_ptr<AudioFileWriter> FfmpegAudioFactory::makeWriter(const QString& path) {
