@@ -44,12 +44,24 @@ std::unique_ptr<SettingsModel>& sharedInstance() {
     return instance;
 }
 
-int loadInteger(const UserDefaults& defaults, const QString& key, int fallback) {
+// A stored value outside [lowest, highest] (an edited file, another program) is not used: that key alone
+// falls back, with a log line.
+int loadInteger(const UserDefaults& defaults, const QString& key, int fallback, qint64 lowest, qint64 highest) {
     const auto stored = defaults.integer(key);
-    const bool fits = stored.hasValue() && stored.value() >= std::numeric_limits<int>::min() &&
-                      stored.value() <= std::numeric_limits<int>::max();
-    return fits ? static_cast<int>(stored.value()) : fallback;
+    if (!stored.hasValue())
+        return fallback;
+    if (stored.value() < lowest || stored.value() > highest) {
+        Logger(LogCategory::App).error(QStringLiteral("settings_value_out_of_range key=%1").arg(key));
+        return fallback;
+    }
+    return static_cast<int>(stored.value());
 }
+
+// Key codes of a keyboard (0–127) or none; modifiers as either of the two flag sets the shortcut uses.
+constexpr qint64 highestKeyCode = 127;
+constexpr qint64 highestModifiers = SettingsModel::carbonModifierMask | SettingsModel::shiftFlag |
+                                    SettingsModel::controlFlag | SettingsModel::optionFlag |
+                                    SettingsModel::commandFlag;
 
 template <typename E>
 E loadEnum(const UserDefaults& defaults, const QString& key, E fallback) {
@@ -114,10 +126,10 @@ void SettingsModel::createShared(UserDefaults& userDefaults, const BundleInfo& b
 // normalisation and the final write of the toggle pair touch the store.
 void SettingsModel::load() {
     const UserDefaults& defaults = m_userDefaults;
-    m_hotkeyKeyCode = loadInteger(defaults, Key::hotkeyKeyCode, spaceKeyCode);
-    m_hotkeyModifiers = loadInteger(defaults, Key::hotkeyModifiers, optionModifier);
-    m_holdHotkeyKeyCode = loadInteger(defaults, Key::holdHotkeyKeyCode, noKeyCode);
-    m_holdHotkeyModifiers = loadInteger(defaults, Key::holdHotkeyModifiers, optionModifier);
+    m_hotkeyKeyCode = loadInteger(defaults, Key::hotkeyKeyCode, spaceKeyCode, noKeyCode, highestKeyCode);
+    m_hotkeyModifiers = loadInteger(defaults, Key::hotkeyModifiers, optionModifier, 0, highestModifiers);
+    m_holdHotkeyKeyCode = loadInteger(defaults, Key::holdHotkeyKeyCode, noKeyCode, noKeyCode, highestKeyCode);
+    m_holdHotkeyModifiers = loadInteger(defaults, Key::holdHotkeyModifiers, optionModifier, 0, highestModifiers);
     m_recordingMode = loadEnum(defaults, Key::recordingMode, RecordingMode::toggle);
     m_hudPlacement = loadEnum(defaults, Key::hudPlacement, HUDPlacement::nearCursor);
     const auto storedOutputMode = defaults.string(Key::outputMode);

@@ -100,6 +100,8 @@ private slots:
         QTest::newRow("no modifiers resets to Option-Space") << QVariant(qint64(0)) << 49 << 2048 << true;
         QTest::newRow("unknown flags reset to Option-Space") << QVariant(qint64(0x10)) << 49 << 2048 << true;
         QTest::newRow("wrong type gives the default") << QVariant("256") << 40 << 2048 << false;
+        QTest::newRow("negative falls back to Option") << QVariant(qint64(-1)) << 40 << 2048 << false;
+        QTest::newRow("beyond every flag falls back") << QVariant(qint64(1) << 40) << 40 << 2048 << false;
     }
 
     void storedModifiersNormalise() {
