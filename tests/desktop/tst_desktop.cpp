@@ -5,7 +5,9 @@
 #include "support/TaskRunner.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <X11/Xlib.h>
 #include <csignal>
 
@@ -124,13 +126,14 @@ private slots:
 
     void pasteIntoAnApplicationOffTheBusUsesTheClipboard() {
         QFETCH(QString, layout);
+        // The layout comes back whatever happens below, so later tests type on the usual one.
+        const auto restoreLayout = qScopeGuard([] { run("setxkbmap", {"-layout", "us"}); });
         if (layout == "dvorak")
             QVERIFY(run("setxkbmap", {"-layout", "us", "-variant", "dvorak"}));
         Desktop desktop;
         QtTarget target(QtTarget::Exposure::never);
         QVERIFY(target.waitUntilFocused());
         const PasteResult result = runTask(desktop.paste.paste("pasted through the clipboard"));
-        run("setxkbmap", {"-layout", "us"});
         QCOMPARE(result, PasteResult::noFocusedElement);
         QTRY_COMPARE(target.text(), QStringLiteral("pasted through the clipboard"));
         QCOMPARE(desktop.pasteboard.text(), QStringLiteral("pasted through the clipboard"));
@@ -173,8 +176,12 @@ private slots:
               stoppedTargetBoundMs, qPrintable(rawValue(probe.result())));
         QVERIFY2(longest <= stoppedTargetBoundMs, qPrintable(QString::number(longest)));
         QTRY_COMPARE(target.text(), QStringLiteral("landed after all"));
-        QTest::qWait(300);
-        QCOMPARE(target.text(), QStringLiteral("landed after all"));
+        // Once: it stays so, looked at again and again for 300 ms.
+        QDeadlineTimer window(300);
+        while (!window.hasExpired()) {
+            QCOMPARE(target.text(), QStringLiteral("landed after all"));
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        }
     }
 };
 

@@ -193,7 +193,9 @@ private slots:
         // 100 s left is inside the refresh margin: the service renews the session.
         const QString renewed = runTask(cloud.auth->currentToken());
         QVERIFY(renewed != first.accessToken);
-        QVERIFY(cloud.sessions.load()->refreshToken != first.refreshToken);
+        const std::optional<StoredSession> kept = cloud.sessions.load();
+        QVERIFY(kept);
+        QVERIFY(kept->refreshToken != first.refreshToken);
 
         const std::string spent = "{\"refresh_token\":\"" + first.refreshToken.toStdString() + "\"}";
         QCOMPARE(cloud.raw->Post("/auth/v1/token?grant_type=refresh_token", spent, "application/json")->status, 400);
@@ -316,7 +318,9 @@ private slots:
         const auto german = errorOf<CloudError>(service.transcribe(writeFile("de.m4a", "x"), {.language = "de"}));
         QCOMPARE(german->kind(), CloudError::Kind::unsupportedMediaType);
 
-        const auto token = cloud.sessions.load()->accessToken;
+        const std::optional<StoredSession> stored = cloud.sessions.load();
+        QVERIFY(stored);
+        const auto token = stored->accessToken;
         QCOMPARE(
             cloud.raw->Post("/v1/transcribe", cloud.bearer(token), "--x\r\nbroken", "multipart/form-data; boundary=x")
                 ->status,
@@ -364,7 +368,9 @@ private slots:
                  QStringLiteral("El informe está a punto."));
         const auto unsupported = errorOf<CloudError>(service.process({"hello", Mode::translate, "en", "ja"}));
         QCOMPARE(unsupported, std::optional(CloudError::providerError("translation_pair_unavailable", 501)));
-        const auto token = cloud.sessions.load()->accessToken;
+        const std::optional<StoredSession> stored = cloud.sessions.load();
+        QVERIFY(stored);
+        const auto token = stored->accessToken;
         QCOMPARE(
             cloud.raw
                 ->Post("/v1/process", cloud.bearer(token), "{\"text\":\"x\",\"mode\":\"shout\"}", "application/json")

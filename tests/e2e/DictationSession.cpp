@@ -146,6 +146,10 @@ bool DictationSession::signInBySecondLaunch() {
     return waitUntil([&] { return m_app->count("sign_in_callback_saved") > before; }, 10000);
 }
 
+bool DictationSession::ensureSignedIn() {
+    return QFile::exists(m_home.filePath("data/Parlanote/.session.json")) || signInBySecondLaunch();
+}
+
 bool DictationSession::confirmSignInQuestion(int askedBefore) {
     const int saved = m_app->count("sign_in_callback_saved");
     if (!waitUntil([&] { return m_app->count("sign_in_confirmation_asked") > askedBefore; }, 10000))

@@ -50,6 +50,8 @@ public:
     bool startApp(const QJsonObject& settings = {});
     // Signs in as the browser and the desktop would: the sign-in page's callback handed to a second launch.
     bool signInBySecondLaunch();
+    // Signs in unless a session is stored already: lets any test run alone.
+    bool ensureSignedIn();
     // Answers "Sign in as …?" with Sign In once the application asks (more often than askedBefore);
     // false when it never asks or the session was saved before the answer.
     bool confirmSignInQuestion(int askedBefore);

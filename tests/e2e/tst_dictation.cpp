@@ -26,10 +26,35 @@ private:
         QVERIFY2(wordErrorRate(s.sentence, s.targetText()) <= 0.35, qPrintable(s.targetText()));
     }
 
+    // Signed out, a dictation uploads and inserts nothing and is kept: "Sign in to retry".
+    void dictateSignedOut() {
+        QFile::remove(s.homePath("data/Parlanote/.session.json"));
+        QVERIFY(s.startApp());
+        QVERIFY(s.startTarget());
+        const int before = s.uploads();
+        const int kept = s.keptRecordings().size();
+        QVERIFY(s.dictateWithShortcut());
+        QVERIFY(s.app().waitFor("flow_transcribe_failed type=CloudError detail=missing_token"));
+        QCOMPARE(s.uploads(), before);
+        QVERIFY(s.app().waitFor("flow_kept_for_retry"));
+        QCOMPARE(s.targetText(), QString());
+        QVERIFY(!QFile::exists(s.homePath("data/Parlanote/.session.json")));
+        QCOMPARE(s.leftoverRecordings(), QStringList{});
+        QCOMPARE(s.keptRecordings().size(), kept + 1);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(s.start());
         QVERIFY2(s.startApp(), qPrintable(s.app().output()));
+    }
+
+    // Any test can run alone: each but the sign-in ones starts signed in.
+    void init() {
+        const QByteArray test = QTest::currentTestFunction();
+        if (test != "signInThroughTheWebPage" && test != "signedOutInsertsNothing" &&
+            test != "signingInMakesTheFailedDictationRetryable")
+            QVERIFY(s.ensureSignedIn());
     }
 
     void signInThroughTheWebPage() {
@@ -223,22 +248,11 @@ private slots:
         QCOMPARE(s.leftoverRecordings(), QStringList{});
     }
 
-    void signedOutInsertsNothing() {
-        QFile::remove(s.homePath("data/Parlanote/.session.json"));
-        QVERIFY(s.startApp());
-        QVERIFY(s.startTarget());
-        const int before = s.uploads();
-        QVERIFY(s.dictateWithShortcut());
-        QVERIFY(s.app().waitFor("flow_transcribe_failed type=CloudError detail=missing_token"));
-        QCOMPARE(s.uploads(), before);
-        QTest::qWait(300);
-        QCOMPARE(s.targetText(), QString());
-        QVERIFY(!QFile::exists(s.homePath("data/Parlanote/.session.json")));
-        QCOMPARE(s.leftoverRecordings(), QStringList{});
-        QCOMPARE(s.keptRecordings().size(), 1); // "Sign in to retry"
-    }
+    void signedOutInsertsNothing() { dictateSignedOut(); }
 
     void signingInMakesTheFailedDictationRetryable() {
+        if (QFile::exists(s.homePath("data/Parlanote/.session.json")) || s.keptRecordings().isEmpty())
+            dictateSignedOut();
         QVERIFY(s.signInBySecondLaunch());
         QVERIFY(s.startTarget()); // signing in opened the panel; the editor takes the focus back
         QVERIFY(s.retryFromCommandLine().startsWith("Retrying"));

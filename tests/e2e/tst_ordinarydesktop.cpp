@@ -138,7 +138,7 @@ private slots:
         zenity.start("zenity", {"--entry", "--title", "Parlanote GTK target", "--text", "Type here"});
         // GTK starts the accessibility registry on its way up, which can take a while on a busy machine.
         QTRY_VERIFY_WITH_TIMEOUT(run("xdotool", {"search", "--onlyvisible", "--name", "Parlanote GTK target"}), 60000);
-        QTest::qWait(300); // the entry takes the focus after the window maps
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), QStringLiteral("Parlanote GTK target"), 10000);
         const int pasted = s.app().count("flow_paste_unconfirmed result=noFocusedElement");
         QVERIFY(s.dictateWithShortcut());
         QCOMPARE(s.app().count("flow_paste_unconfirmed result=noFocusedElement"), pasted + 1);
@@ -189,19 +189,20 @@ private slots:
         const pid_t server = soundServer();
         QVERIFY(server > 0);
         const int recordingBefore = s.app().count("flow_phase phase=1");
+        const int failed = s.app().count("flow_record_start_failed");
         QCOMPARE(::kill(server, SIGSTOP), 0);
         QVERIFY(s.press({"key", "alt+space"}));
-        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), failed + 1, 5000);
 
         // The control command is answered at once and fails like a press; a press then fails in turn.
         QElapsedTimer answer;
         answer.start();
         const bool answered = run(buildDir() + "/src/app/parlanote", {"--toggle"}, s.appEnvironment());
         const qint64 toggleMs = answer.elapsed();
-        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), failed + 2, 5000);
         answer.restart();
         QVERIFY(s.press({"key", "alt+space"}));
-        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), failed + 3, 5000);
         const qint64 pressMs = answer.elapsed();
         ::kill(server, SIGCONT);
         qInfo("with the sound server stopped: --toggle answered in %lld ms, a press failed in %lld ms", toggleMs,
@@ -232,8 +233,9 @@ private slots:
         QCOMPARE(s.leftoverRecordings(), QStringList{});
 
         // Without a server the next press fails cleanly; with one again, dictation works.
+        const int failedBefore = s.app().count("flow_record_start_failed");
         QVERIFY(s.press({"key", "alt+space"}));
-        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), 4, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.app().count("flow_record_start_failed"), failedBefore + 1, 5000);
         QVERIFY(restartSoundServer());
         QVERIFY(s.startTarget(DictationSession::TargetExposure::followsBus));
         QVERIFY(s.dictateWithShortcut());

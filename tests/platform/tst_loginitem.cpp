@@ -59,19 +59,20 @@ private slots:
         QCOMPARE(log.messages("login.item"), (QStringList{"login_item_enabled", "login_item_disabled"}));
     }
 
+    // A refused change is logged and nothing is left behind: the blocked folder gets no entry.
     void refusedChangeIsLoggedAndStoresNothing() {
-        InMemoryUserDefaults defaults;
         CapturingLogSink log;
         const auto refuse = [] { throw std::runtime_error("Operation not permitted"); };
         LoginItemController::setEnabled(false, refuse, refuse);
         QCOMPARE(log.messages("login.item"), QStringList{"login_item_set_enabled_failed: Operation not permitted"});
-        QVERIFY(defaults.keys().isEmpty());
 
         QTemporaryDir config;
         const QString blocked = config.filePath("file");
         QFile(blocked).open(QIODevice::WriteOnly);
         XdgAutostartLoginItem item(blocked + "/autostart/parlanote.desktop", "/usr/bin/parlanote");
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, item.registerApplication());
+        QVERIFY(!item.isEnabled());
+        QVERIFY(!QFile::exists(item.entryPath()));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <memory>
 #include <pulse/pulseaudio.h>
 #include <pulse/rtclock.h>
 #include <stdexcept>
@@ -97,6 +98,12 @@ pa_usec_t PulseAudioInput::deadline() {
     return pa_rtclock_now() + pa_usec_t(responseTimeout.count()) * PA_USEC_PER_MSEC;
 }
 
+namespace {
+struct OperationReleaser {
+    void operator()(pa_operation* operation) const { pa_operation_unref(operation); }
+};
+} // namespace
+
 // Waits on the loop (lock held) until done() or the deadline; throws when the server did not answer.
 void PulseAudioInput::waitUntil(const std::function<bool()>& done, pa_usec_t deadline, const char* what) {
     Alarm alarm(m_loop, m_context, deadline);
@@ -111,14 +118,13 @@ void PulseAudioInput::waitUntil(const std::function<bool()>& done, pa_usec_t dea
 void PulseAudioInput::await(pa_operation* operation, pa_usec_t deadline, const char* what) {
     if (!operation)
         fail(m_context, what);
+    const std::unique_ptr<pa_operation, OperationReleaser> held(operation);
     try {
         waitUntil([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, deadline, what);
     } catch (...) {
         pa_operation_cancel(operation);
-        pa_operation_unref(operation);
         throw;
     }
-    pa_operation_unref(operation);
 }
 
 void PulseAudioInput::connect(pa_usec_t deadline) {
