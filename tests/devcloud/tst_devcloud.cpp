@@ -143,6 +143,18 @@ std::vector<int16_t> sentencesWithPauses(const QString& folder) {
     return samples;
 }
 
+// A recogniser with its own decoders over the installed model, and the four sentences spoken one after
+// another with half a second of silence after each.
+struct SpokenSentences {
+    explicit SpokenSentences(int decoders)
+        : recognizer(models, dictionary, decoders) {}
+    const QString models = SpeechRecognizer::defaultModelDirectory();
+    const PronouncingDictionary dictionary{models + "/cmudict-en-us.dict"};
+    SpeechRecognizer recognizer;
+    QTemporaryDir folder;
+    const std::vector<int16_t> samples = sentencesWithPauses(folder.path());
+};
+
 } // namespace
 
 class DevCloudTest : public QObject {
@@ -725,11 +737,9 @@ private slots:
 
     // Long audio is recognised in pieces on both decoders at once, the words in their order.
     void longAudioIsRecognisedInPieces() {
-        const QString models = SpeechRecognizer::defaultModelDirectory();
-        const PronouncingDictionary dictionary(models + "/cmudict-en-us.dict");
-        SpeechRecognizer recognizer(models, dictionary, 2);
-        QTemporaryDir folder;
-        const std::vector<int16_t> samples = sentencesWithPauses(folder.path());
+        SpokenSentences spoken(2);
+        SpeechRecognizer& recognizer = spoken.recognizer;
+        const std::vector<int16_t>& samples = spoken.samples;
         QVERIFY(samples.size() >= 2 * PauseSplitter::shortestPiece);
         QCOMPARE(PauseSplitter::cuts(samples, 2).size(), 1u);
         const auto heard = recognizer.recognize(samples, {});
@@ -741,11 +751,9 @@ private slots:
 
     // A streamed dictation is cut at its pauses as it arrives, so finishing has only the last part left.
     void streamedDictationIsCutAtPauses() {
-        const QString models = SpeechRecognizer::defaultModelDirectory();
-        const PronouncingDictionary dictionary(models + "/cmudict-en-us.dict");
-        SpeechRecognizer recognizer(models, dictionary, 1);
-        QTemporaryDir folder;
-        const std::vector<int16_t> samples = sentencesWithPauses(folder.path());
+        SpokenSentences spoken(1);
+        SpeechRecognizer& recognizer = spoken.recognizer;
+        const std::vector<int16_t>& samples = spoken.samples;
         const auto utterance = recognizer.startUtterance({});
         for (std::size_t at = 0; at < samples.size(); at += 4000)
             utterance->feed({samples.begin() + at, samples.begin() + std::min(samples.size(), at + 4000)});
