@@ -442,10 +442,13 @@ void AppDelegate::buildSignInGate() {
 QCoro::Task<bool> AppDelegate::askToSignIn(QString email) {
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QStringLiteral("Parlanote sign-in"),
                                                 SignInCallbackGate::question(email));
+    box->setTextFormat(Qt::PlainText); // the address comes from the server: shown as written, never as markup
     box->setInformativeText(QStringLiteral("A sign-in link that Parlanote did not open asks to sign you in to this "
                                            "account. Your dictations would then go to it."));
     QPushButton* signIn = box->addButton(QStringLiteral("&Sign In"), QMessageBox::AcceptRole);
-    box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->open();
     box->raise();
