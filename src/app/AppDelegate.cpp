@@ -135,7 +135,11 @@ void AppDelegate::applicationDidFinishLaunching() {
             *m_transport, *m_clock);
     });
     m_loginItem = std::make_unique<XdgAutostartLoginItem>();
-    LoginItemController::registerOnFirstLaunch(*m_defaults, [this] { m_loginItem->registerApplication(); });
+    // Only an installed Parlanote starts at login: an entry pointing into a build folder would outlive it.
+    if (XdgAutostartLoginItem::isInstalled(QCoreApplication::applicationFilePath()))
+        LoginItemController::registerOnFirstLaunch(*m_defaults, [this] { m_loginItem->registerApplication(); });
+    else
+        Logger(LogCategory::LoginItem).info(QStringLiteral("login_item_registration_skipped reason=build_folder"));
     // 5–6. No dock icon and no application menu on this desktop. 8 and 12–14: the account service is
     // made here; the menu bar, companion panel and status item come with the interface.
     m_permissions =

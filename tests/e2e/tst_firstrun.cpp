@@ -76,6 +76,9 @@ private slots:
         QVERIFY(s.start());
         QVERIFY2(s.startApp({{"onboardingCompleted", false}}), qPrintable(s.app().output()));
         installBrowserStandIn();
+        // Run from the build folder: nothing is set to start at login.
+        QVERIFY(s.app().output().contains("login_item_registration_skipped reason=build_folder"));
+        QVERIFY(!QFile::exists(s.homePath("config/autostart/parlanote.desktop")));
     }
 
     void signInFromTheTray() {

@@ -3,6 +3,7 @@
 #include "support/CapturingLogSink.h"
 #include "support/InMemoryUserDefaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -57,6 +58,17 @@ private slots:
         QVERIFY(!item.isEnabled());
         QVERIFY(!QFile::exists(item.entryPath()));
         QCOMPARE(log.messages("login.item"), (QStringList{"login_item_enabled", "login_item_disabled"}));
+    }
+
+    void onlyAnInstalledProgramStartsAtLogin() {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("build/release/src/app"));
+        QVERIFY(QDir(root.path()).mkpath("usr/bin"));
+        QFile cache(root.filePath("build/release/CMakeCache.txt"));
+        QVERIFY(cache.open(QIODevice::WriteOnly));
+        cache.close();
+        QVERIFY(!XdgAutostartLoginItem::isInstalled(root.filePath("build/release/src/app/parlanote")));
+        QVERIFY(XdgAutostartLoginItem::isInstalled(root.filePath("usr/bin/parlanote")));
     }
 
     // A refused change is logged and nothing is left behind: the blocked folder gets no entry.

@@ -36,6 +36,15 @@ XdgAutostartLoginItem::XdgAutostartLoginItem(QString entryPath, QString executab
     : m_entryPath(std::move(entryPath))
     , m_executable(std::move(executable)) {}
 
+bool XdgAutostartLoginItem::isInstalled(const QString& executable) {
+    for (QDir folder = QFileInfo(executable).absoluteDir();;) {
+        if (folder.exists(QStringLiteral("CMakeCache.txt")))
+            return false;
+        if (!folder.cdUp())
+            return true;
+    }
+}
+
 void XdgAutostartLoginItem::registerApplication() {
     if (!QDir().mkpath(QFileInfo(m_entryPath).path()))
         throw std::runtime_error("The autostart folder could not be created.");

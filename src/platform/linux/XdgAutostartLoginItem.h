@@ -19,6 +19,8 @@ public:
     bool isEnabled() override;
 
     const QString& entryPath() const { return m_entryPath; }
+    // False for an executable inside a CMake build folder: a build is no program to start at login.
+    static bool isInstalled(const QString& executable);
 
 private:
     QString m_entryPath;
