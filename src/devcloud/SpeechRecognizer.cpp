@@ -246,23 +246,25 @@ void SpeechRecognizer::Utterance::followLoudness(const std::vector<int16_t>& sam
 
 // Ends the decoder's utterance in the pause and goes on with a new one: the words so far are kept.
 void SpeechRecognizer::Utterance::cut() {
-    ps_end_utt(m_decoder->decoder);
-    int32 score = 0;
-    if (const char* hypothesis = ps_get_hyp(m_decoder->decoder, &score); hypothesis && *hypothesis)
-        m_heard << QString::fromUtf8(hypothesis);
+    endSegment();
     ps_start_utt(m_decoder->decoder);
     m_segmentSamples = 0;
     m_quietSamples = 0;
     ++m_segments;
 }
 
-QString SpeechRecognizer::Utterance::finish() {
-    if (!m_decoder)
-        return {};
+// The decoder's last pass over the segment; its words join those heard so far.
+void SpeechRecognizer::Utterance::endSegment() {
     ps_end_utt(m_decoder->decoder);
     int32 score = 0;
     if (const char* hypothesis = ps_get_hyp(m_decoder->decoder, &score); hypothesis && *hypothesis)
         m_heard << QString::fromUtf8(hypothesis);
+}
+
+QString SpeechRecognizer::Utterance::finish() {
+    if (!m_decoder)
+        return {};
+    endSegment();
     m_owner.giveBack(std::move(m_decoder));
     return m_heard.join(u' ');
 }

@@ -58,6 +58,7 @@ public:
     private:
         void followLoudness(const std::vector<int16_t>& samples);
         void cut();
+        void endSegment();
 
         SpeechRecognizer& m_owner;
         std::unique_ptr<Decoder> m_decoder;

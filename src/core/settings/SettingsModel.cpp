@@ -6,7 +6,6 @@
 #include "core/system/BundleInfo.h"
 #include "core/system/UserDefaults.h"
 
-#include <QHostAddress>
 #include <limits>
 #include <memory>
 
@@ -60,8 +59,7 @@ int loadInteger(const UserDefaults& defaults, const QString& key, int fallback, 
 // Key codes of a keyboard (0–127) or none; modifiers as either of the two flag sets the shortcut uses.
 constexpr qint64 highestKeyCode = 127;
 constexpr qint64 highestModifiers = SettingsModel::carbonModifierMask | SettingsModel::shiftFlag |
-                                    SettingsModel::controlFlag | SettingsModel::optionFlag |
-                                    SettingsModel::commandFlag;
+                                    SettingsModel::controlFlag | SettingsModel::optionFlag | SettingsModel::commandFlag;
 
 template <typename E>
 E loadEnum(const UserDefaults& defaults, const QString& key, E fallback) {
@@ -77,14 +75,11 @@ std::optional<TargetLanguage> loadLanguage(const UserDefaults& defaults, const Q
 // The bearer token goes with every request: in clear text only to this machine.
 std::optional<QUrl> parsedHttpURL(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
-        return std::nullopt;
-    if (scheme == u"http" && !isLoopbackHost(url.host())) {
+    if (isSecureOrLocal(url))
+        return url;
+    if (url.isValid() && !url.host().isEmpty() && url.scheme().toLower() == u"http")
         Logger(LogCategory::App).error(QStringLiteral("api_base_override_refused reason=http_not_loopback"));
-        return std::nullopt;
-    }
-    return url;
+    return std::nullopt;
 }
 
 // The services append paths that begin with "v1/", so a base that already ends in /v1 loses it.
