@@ -40,6 +40,7 @@
 #include "platform/linux/XTestKeySynthesizer.h"
 #include "platform/linux/XdgAppPaths.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "platform/linux/XdgSchemeHandler.h"
 #include "ui/design/FontRegistrar.h"
 #include "ui/hud/DesktopScreens.h"
 #include "ui/hud/DictationOverlays.h"
@@ -140,6 +141,8 @@ void AppDelegate::applicationDidFinishLaunching() {
         LoginItemController::registerOnFirstLaunch(*m_defaults, [this] { m_loginItem->registerApplication(); });
     else
         Logger(LogCategory::LoginItem).info(QStringLiteral("login_item_registration_skipped reason=build_folder"));
+    (new XdgSchemeHandler(QStringLiteral("parlanote-auth"), QStringLiteral("parlanote.desktop"), this))
+        ->claimIfUnclaimed();
     // 5–6. No dock icon and no application menu on this desktop. 8 and 12–14: the account service is
     // made here; the menu bar, companion panel and status item come with the interface.
     m_permissions =

@@ -38,8 +38,8 @@ Options parseOptions(int argc, char* argv[]) {
         QStringLiteral("delete-account"),
         QStringLiteral("Delete your Parlanote account and everything stored with it, then sign out."));
     parser.addOptions({toggle, release, cancel, retry, signOut, deleteAccount});
-    parser.addPositionalArgument(QStringLiteral("url"),
-                                 QStringLiteral("Sign-in callback URLs (parlanote-auth://...)."));
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("Sign-in callback URLs (parlanote-auth://...)."),
+                                 QStringLiteral("[url...]"));
     parser.process(core);
     Options options;
     for (const auto* option : {&toggle, &release, &cancel, &retry, &signOut, &deleteAccount}) {

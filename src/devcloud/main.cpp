@@ -13,24 +13,37 @@ using namespace parlanote::devcloud;
 
 namespace {
 
+// This Qt does not print an option's default in --help by itself.
+QCommandLineOption withDefault(const QString& name, const QString& description, const QString& valueName,
+                               const QString& value) {
+    return QCommandLineOption(name, QStringLiteral("%1 [default: %2]").arg(description, value), valueName, value);
+}
+
 DevCloudOptions parseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The local Parlanote cloud API and sign-in server."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on."),
-                                  QStringLiteral("address"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
-                                  QStringLiteral("port"), QStringLiteral("8000"));
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("SQLite database file, or :memory:."),
+    const QCommandLineOption host = withDefault(QStringLiteral("host"), QStringLiteral("Address to listen on."),
+                                                QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port =
+        withDefault(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+                    QStringLiteral("port"), QStringLiteral("8000"));
+    const QCommandLineOption db(QStringLiteral("db"),
+                                QStringLiteral("SQLite database file, or :memory: [default: "
+                                               "~/.local/share/parlanote-devcloud/devcloud.sqlite, under "
+                                               "$XDG_DATA_HOME when set]."),
                                 QStringLiteral("path"));
     const QCommandLineOption apiKey(QStringLiteral("api-key"),
-                                    QStringLiteral("Require this key as \"apikey\" at the token endpoint."),
+                                    QStringLiteral("Require this key as \"apikey\" at the token endpoint [default: "
+                                                   "none, any key is accepted]."),
                                     QStringLiteral("key"));
-    const QCommandLineOption maxUpload(QStringLiteral("max-upload-mb"), QStringLiteral("Largest accepted recording."),
-                                       QStringLiteral("MiB"), QStringLiteral("25"));
-    const QCommandLineOption lifetime(QStringLiteral("token-lifetime"), QStringLiteral("Access token lifetime."),
-                                      QStringLiteral("seconds"), QStringLiteral("3600"));
+    const QCommandLineOption maxUpload =
+        withDefault(QStringLiteral("max-upload-mb"), QStringLiteral("Largest accepted recording."),
+                    QStringLiteral("MiB"), QStringLiteral("25"));
+    const QCommandLineOption lifetime =
+        withDefault(QStringLiteral("token-lifetime"), QStringLiteral("Access token lifetime."),
+                    QStringLiteral("seconds"), QStringLiteral("3600"));
     parser.addOptions({host, port, db, apiKey, maxUpload, lifetime});
     parser.process(app);
 

@@ -227,8 +227,26 @@ private slots:
         QCOMPARE(app.relaunched.size(), 1);
     }
 
-    void noFeedMeansNoUpdater() {
-        InMemoryBundleInfo bundle{{{BundleInfo::updateFeedURL, ""}}};
+    void updatesAreOffWithoutAFeedOrUnderAPackageManager_data() {
+        QTest::addColumn<QString>("feed");
+        QTest::addColumn<QString>("packaged");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no feed") << ""
+                                 << "NO"
+                                 << "Updates off";
+        QTest::newRow("packaged, no feed") << ""
+                                           << "YES"
+                                           << "Through your package manager";
+        QTest::newRow("packaged, with a feed") << "https://updates.example/appcast.xml"
+                                               << "YES"
+                                               << "Through your package manager";
+    }
+
+    void updatesAreOffWithoutAFeedOrUnderAPackageManager() {
+        QFETCH(QString, feed);
+        QFETCH(QString, packaged);
+        QFETCH(QString, status);
+        InMemoryBundleInfo bundle{{{BundleInfo::updateFeedURL, feed}, {BundleInfo::updatesByPackageManager, packaged}}};
         bool made = false;
         UpdateController controller(bundle, [&] {
             made = true;
@@ -236,7 +254,8 @@ private slots:
         });
         QVERIFY(!made);
         QVERIFY(!controller.isEnabled());
-        QCOMPARE(controller.statusText(), QStringLiteral("Updates off"));
+        QCOMPARE(controller.isManagedByPackageManager(), packaged == u"YES");
+        QCOMPARE(controller.statusText(), status);
         controller.applicationWillTerminate();
     }
 

@@ -3,6 +3,8 @@
 #include "core/account/AccountStore.h"
 #include "core/history/DictationHistory.h"
 #include "core/settings/SettingsModel.h"
+#include "core/updates/UpdateController.h"
+#include "core/updates/Updater.h"
 #include "core/vocabulary/VocabularyStore.h"
 #include "support/FakeAudioInput.h"
 #include "support/InMemoryBundleInfo.h"
@@ -127,6 +129,31 @@ private slots:
         QCOMPARE(page.card()->sizeHint().height(), account);
         page.requestDelete(); // the confirmation grows the card
         QVERIFY(page.cardHeightTarget() > account);
+    }
+
+    // The About section says what becomes of updates, never a state that cannot change.
+    void updatesLineSaysWhoUpdates_data() {
+        QTest::addColumn<QString>("packaged");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("built here, no feed") << "NO"
+                                             << "Updates  Off";
+        QTest::newRow("from a package") << "YES"
+                                        << "Updates: through your package manager";
+    }
+
+    void updatesLineSaysWhoUpdates() {
+        QFETCH(QString, packaged);
+        QFETCH(QString, line);
+        Pages p;
+        InMemoryBundleInfo bundle{{{BundleInfo::updatesByPackageManager, packaged}}};
+        UpdateController updates(bundle, [] { return std::unique_ptr<Updater>(); });
+        p.context.updates = &updates;
+        SettingsPage page(p.context);
+        page.selectTab(SettingsPage::Tab::general);
+        QStringList texts;
+        for (const QLabel* label : page.findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.contains(line), qPrintable(texts.join(" | ")));
     }
 
     void removingAVocabularyChipRemovesThatWord() {

@@ -16,6 +16,8 @@ public:
     static inline const QString shortVersion = QStringLiteral("CFBundleShortVersionString");
     // The Ed25519 public key (base64) that update downloads must be signed with.
     static inline const QString updatePublicKey = QStringLiteral("SUPublicEDKey");
+    // "YES" when a package manager installed this build and brings its updates.
+    static inline const QString updatesByPackageManager = QStringLiteral("PNUpdatesByPackageManager");
 
     virtual ~BundleInfo() = default;
     // Absent when the key is not configured at all; a configured value may be empty.

@@ -9,7 +9,9 @@ namespace parlanote {
 UpdateController::UpdateController(const BundleInfo& bundle,
                                    const std::function<std::unique_ptr<Updater>()>& makeUpdater, QObject* parent)
     : QObject(parent) {
-    m_isEnabled = !bundle.string(BundleInfo::updateFeedURL).value_or(QString()).isEmpty();
+    m_isManagedByPackageManager = bundle.string(BundleInfo::updatesByPackageManager) == u"YES";
+    m_isEnabled =
+        !m_isManagedByPackageManager && !bundle.string(BundleInfo::updateFeedURL).value_or(QString()).isEmpty();
     if (!m_isEnabled)
         return;
     m_updater = makeUpdater();
@@ -28,6 +30,8 @@ UpdateController::~UpdateController() = default;
 QString UpdateController::statusText() const {
     if (m_hasPendingUpdate)
         return QStringLiteral("Update ready \u00B7 relaunch");
+    if (m_isManagedByPackageManager)
+        return QStringLiteral("Through your package manager");
     return m_isEnabled ? QStringLiteral("Up to date") : QStringLiteral("Updates off");
 }
 

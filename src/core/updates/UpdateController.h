@@ -9,8 +9,9 @@ namespace parlanote {
 class BundleInfo;
 class Updater;
 
-// Turns updates on only when the build names a feed ("SUFeedURL"); lets ordinary updates wait until the
-// user relaunches or quits, and installs critical ones at once. Main thread.
+// Turns updates on only when the build names a feed ("SUFeedURL") and no package manager updates it; lets
+// ordinary updates wait until the user relaunches or quits, and installs critical ones at once. Main
+// thread.
 class UpdateController : public QObject {
     Q_OBJECT
 
@@ -22,7 +23,9 @@ public:
 
     bool isEnabled() const { return m_isEnabled; }
     bool hasPendingUpdate() const { return m_hasPendingUpdate; }
-    // "Update ready · relaunch", "Up to date" or "Updates off".
+    bool isManagedByPackageManager() const { return m_isManagedByPackageManager; }
+    // "Update ready · relaunch", "Up to date", "Updates off" or, for a packaged build, "Through your
+    // package manager".
     QString statusText() const;
 
     // "Relaunch to update".
@@ -37,6 +40,7 @@ signals:
 
 private:
     bool m_isEnabled = false;
+    bool m_isManagedByPackageManager = false;
     bool m_hasPendingUpdate = false;
     std::unique_ptr<Updater> m_updater;
     std::function<void()> m_pendingInstall;

@@ -15,6 +15,7 @@ std::optional<QString> CompiledBundleInfo::string(const QString& key) const {
         {updateFeedURL, QString::fromUtf8(bundle::updateFeedURL)},
         {shortVersion, QString::fromUtf8(bundle::shortVersion)},
         {updatePublicKey, QString::fromUtf8(bundle::updatePublicKey)},
+        {updatesByPackageManager, bundle::updatesByPackageManager ? QStringLiteral("YES") : QStringLiteral("NO")},
     };
     const auto it = values.constFind(key);
     return it == values.cend() ? std::nullopt : std::optional(*it);

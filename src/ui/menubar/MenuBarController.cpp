@@ -19,7 +19,8 @@ const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
 } // namespace
 
-// The design's icon names, drawn by our own monochrome glyphs.
+// The design's icon names, drawn by our own monochrome glyphs; an installed icon theme may draw them as
+// "parlanote-idle", "parlanote-mic" and so on.
 QIcon MenuBarController::icon(const QString& name) {
     static const QHash<QString, QString> files{{QStringLiteral("icon-idle"), QStringLiteral("icon-idle")},
                                                {QStringLiteral("icon-recording"), QStringLiteral("icon-recording")},
@@ -27,7 +28,11 @@ QIcon MenuBarController::icon(const QString& name) {
                                                {QStringLiteral("mic"), QStringLiteral("mic")},
                                                {QStringLiteral("mic.slash"), QStringLiteral("mic-slash")},
                                                {QStringLiteral("exclamationmark.triangle"), QStringLiteral("warning")}};
-    return QIcon(QStringLiteral(":/icons/tray/%1.svg").arg(files.value(name, QStringLiteral("mic"))));
+    const QString file = files.value(name, QStringLiteral("mic"));
+    QString themeName = file;
+    themeName.remove(QStringLiteral("icon-"));
+    return QIcon::fromTheme(QStringLiteral("parlanote-") + themeName,
+                            QIcon(QStringLiteral(":/icons/tray/%1.svg").arg(file)));
 }
 
 MenuBarController::MenuBarController(Fetch fetch, Clock& clock, Workspace& workspace, QObject* parent)

@@ -56,6 +56,15 @@ QWidget* choices(QWidget* parent, const QList<std::pair<QString, T>>& options, T
     return row;
 }
 
+// A packaged build names who brings its updates instead of a state that never changes.
+QString updatesLine(const UpdateController* updates) {
+    if (updates && updates->isManagedByPackageManager())
+        return QStringLiteral("Updates: through your package manager");
+    if (!updates || !updates->isEnabled())
+        return QStringLiteral("Updates  Off");
+    return QStringLiteral("Updates  ") + updates->statusText();
+}
+
 } // namespace
 
 SettingsPage::SettingsPage(PanelContext& context, QWidget* parent)
@@ -201,10 +210,7 @@ QWidget* SettingsPage::buildGeneralTab() {
     layout->addWidget(PanelStyle::caption(QStringLiteral("Start Parlanote automatically when you log in."), tab));
     layout->addWidget(PanelStyle::caption(QStringLiteral("About"), tab));
     layout->addWidget(new QLabel(QStringLiteral("Version  ") + m_context.version, tab));
-    const bool pending = m_context.updates && m_context.updates->hasPendingUpdate();
-    layout->addWidget(new QLabel(QStringLiteral("Updates  ") + (pending ? QStringLiteral("Update ready \u00b7 relaunch")
-                                                                        : QStringLiteral("Up to date")),
-                                 tab));
+    layout->addWidget(new QLabel(updatesLine(m_context.updates), tab));
     layout->addStretch();
     return tab;
 }
