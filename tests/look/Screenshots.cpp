@@ -1,10 +1,13 @@
 // Puts the overlays into each of their states on the running desktop and saves what the screen shows,
 // over a light and a dark window, as PNG files: scripts/screenshots runs it inside the headless desktop.
 #include "core/account/AccountStore.h"
-#include "core/paste/PermissionsManager.h"
+#include "core/auth/SignInAttempts.h"
 #include "core/history/DictationHistory.h"
+#include "core/paste/PermissionsManager.h"
 #include "core/settings/SettingsModel.h"
 #include "core/support/NotificationCenter.h"
+#include "core/updates/UpdateController.h"
+#include "core/updates/Updater.h"
 #include "core/vocabulary/VocabularyStore.h"
 #include "support/FakeAuthService.h"
 #include "support/FakeDesktop.h"
@@ -151,6 +154,8 @@ void savePanels(const QString& folder, bool light) {
     context.bundle = &bundle;
     context.workspace = &workspace;
     context.permissions = &permissionsManager;
+    SignInAttempts signInAttempts(clock);
+    context.signInAttempts = &signInAttempts;
     QTemporaryDir historyFolder;
     DictationHistory history(historyFolder.path(), historyFolder.filePath("history.json"), clock, [] { return false; });
     history.landed(QStringLiteral("Please send the quarterly report by Friday."), DictationJournal::Landing::inserted,
@@ -158,6 +163,11 @@ void savePanels(const QString& folder, bool light) {
     history.landed(QStringLiteral("Let's meet at ten."), DictationJournal::Landing::clipboard, std::nullopt);
     history.failed({}, QStringLiteral("book a table for four"), QStringLiteral("process"), std::nullopt);
     context.history = &history;
+    // As installed from the package.
+    InMemoryBundleInfo packaged{{{BundleInfo::updatesByPackageManager, QStringLiteral("YES")}}};
+    UpdateController updates(packaged, [] { return std::unique_ptr<Updater>(); });
+    context.updates = &updates;
+    context.desktopLine = [] { return QStringLiteral("Desktop  Wayland, shortcut Alt+Space (set by the desktop)"); };
     AllGranted permissions;
     FakeAuthService auth;
     CompanionPanelController panel(CompanionPanelStateRouter(permissions, auth, true), clock,
