@@ -30,14 +30,13 @@
 #include "platform/linux/DesktopWorkspace.h"
 #include "platform/linux/FeedUpdater.h"
 #include "platform/linux/FfmpegAudio.h"
+#include "platform/linux/PortalGlobalShortcuts.h"
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/QtHttpTransport.h"
 #include "platform/linux/QtPasteboard.h"
+#include "platform/linux/SessionInput.h"
 #include "platform/linux/SettingsUserDefaults.h"
 #include "platform/linux/X11Display.h"
-#include "platform/linux/X11HotKeyRegistrar.h"
-#include "platform/linux/X11KeyEventMonitor.h"
-#include "platform/linux/XTestKeySynthesizer.h"
 #include "platform/linux/XdgAppPaths.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/XdgSchemeHandler.h"
@@ -57,6 +56,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -91,15 +91,13 @@ AppDelegate::AppDelegate()
     , m_workspace(std::make_unique<DesktopWorkspace>())
     , m_transport(std::make_unique<QtHttpTransport>(*m_clock))
     , m_display(std::make_unique<X11Display>())
-    , m_registrar(std::make_unique<X11HotKeyRegistrar>(*m_display))
-    , m_keyMonitor(std::make_unique<X11KeyEventMonitor>(*m_display))
-    , m_keys(std::make_unique<XTestKeySynthesizer>(*m_display))
+    , m_input(std::make_unique<SessionInput>(SessionInput::detect(QGuiApplication::platformName()), *m_display))
     , m_accessibility(std::make_unique<AtspiAccessibilityService>())
     , m_pasteboard(std::make_unique<QtPasteboard>())
     , m_audioInput(std::make_unique<PulseAudioInput>())
     , m_microphone(std::make_unique<PulseMicrophoneAuthorizer>(*m_audioInput))
     , m_audioFactory(std::make_unique<FfmpegAudioFactory>())
-    , m_hotkeyManager(std::make_unique<HotkeyManager>(*m_registrar, *m_keyMonitor)) {}
+    , m_hotkeyManager(std::make_unique<HotkeyManager>(m_input->registrar(), m_input->keyMonitor())) {}
 
 // Nothing is torn down beyond what the owners do themselves; the dictation task was cancelled at
 // termination.
@@ -146,12 +144,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 5–6. No dock icon and no application menu on this desktop. 8 and 12–14: the account service is
     // made here; the menu bar, companion panel and status item come with the interface.
     m_permissions =
-        std::make_unique<PermissionsManager>(*m_accessibility, *m_keys, *m_microphone, *m_workspace, *m_clock);
+        std::make_unique<PermissionsManager>(*m_accessibility, m_input->keys(), *m_microphone, *m_workspace, *m_clock);
     PermissionsManager::setShared(m_permissions.get());
     appLog.info(QStringLiteral("app_permissions text_delivery=%1 direct_insertion=%2 microphone=%3")
                     .arg(m_permissions->accessibilityGranted() ? "yes" : "no",
                          m_permissions->directInsertionAvailable() ? "on" : "off",
                          m_permissions->microphoneGranted() ? "yes" : "no"));
+    appLog.info(QStringLiteral("app_platform ") + m_input->summary());
 
     m_sessionStore = std::make_unique<SessionKeychain>(m_paths->applicationDataDirectory());
     m_authService = SupabaseAuthService::fromBundle(*m_bundle, *m_sessionStore, *m_transport, *m_clock);
@@ -162,6 +161,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     VocabularyStore::createShared(*m_defaults);
     VocabularyStore::shared().bootstrap(m_vocabularyClient.get());
     buildMenuBar();
+    watchPortalShortcut();
     if (const std::optional<QString>& aside = m_defaults->setAsideFile())
         m_menuBar->statusItem().showMessage(
             QStringLiteral("Parlanote"),
@@ -197,9 +197,10 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::buildDictationPipeline() {
     m_recorder = std::make_unique<AudioRecorder>(*m_audioInput, *m_audioFactory, *m_microphone, *m_paths);
     m_hud = std::make_unique<RecordingHUDController>(*m_clock, [] { return SettingsModel::shared().hudPlacement(); });
-    m_infoIsland = std::make_unique<InfoIslandController>(*m_hud, *m_keyMonitor, *m_clock);
-    m_pasteController = std::make_unique<PasteController>(*m_permissions, *m_accessibility, *m_pasteboard, *m_keys,
-                                                          *m_workspace, *m_clock, QCoreApplication::applicationPid());
+    m_infoIsland = std::make_unique<InfoIslandController>(*m_hud, m_input->keyMonitor(), *m_clock);
+    m_pasteController =
+        std::make_unique<PasteController>(*m_permissions, *m_accessibility, *m_pasteboard, m_input->keys(),
+                                          *m_workspace, *m_clock, QCoreApplication::applicationPid());
     m_pasteController->spaceAfterSentences = [] { return SettingsModel::shared().spaceAfterSentences(); };
     AudioRecorder* recorder = m_recorder.get();
     StreamingTranscriptionService* transcription = m_streaming.get();
@@ -329,15 +330,54 @@ void AppDelegate::applicationWillTerminate() {
 
 void AppDelegate::reregisterHotkey() {
     const SettingsModel& settings = SettingsModel::shared();
+    m_hotkeyManager->releaseEndsDictation = settings.recordingMode() == RecordingMode::hold;
     m_hotkeyManager->registerShortcut(settings.activeHotkeyKeyCode(), settings.activeHotkeyModifiers());
-    if (const auto& error = m_hotkeyManager->lastError())
-        appLog.error(QStringLiteral("hotkey_register_failed detail=%1").arg(error->description()));
+    const auto& error = m_hotkeyManager->lastError();
+    if (!error)
+        return;
+    appLog.error(QStringLiteral("hotkey_register_failed detail=%1").arg(error->description()));
+    if (m_input->session() != SessionInput::Session::wayland)
+        return;
+    if (settings.activeHotkeyKeyCode() == -1)
+        explainWaylandShortcut(QStringLiteral("a modifier held alone cannot be a shortcut on Wayland"));
+    else if (!m_input->portal() && !settings.onboardingCompleted()) // said once, while the user is new
+        explainWaylandShortcut(QStringLiteral("this desktop offers no shortcuts to applications"));
+}
+
+// Where the desktop gives no shortcut, the control commands are the shortcut: say how to bind them.
+void AppDelegate::explainWaylandShortcut(const QString& reason) {
+    m_menuBar->statusItem().showMessage(
+        QStringLiteral("Parlanote has no shortcut"),
+        QStringLiteral("Parlanote could not set its shortcut: %1. Bind \u201cparlanote --toggle\u201d to a key in "
+                       "your desktop's keyboard settings (in sway: bindsym Alt+space exec parlanote --toggle).")
+            .arg(reason));
+}
+
+void AppDelegate::watchPortalShortcut() {
+    PortalGlobalShortcuts* portal = m_input->portal();
+    if (!portal)
+        return;
+    QPointer<AppDelegate> self(this);
+    portal->onFailed = [self](const QString& reason) {
+        if (self)
+            self->explainWaylandShortcut(reason);
+    };
+}
+
+QString AppDelegate::desktopLine() const {
+    if (m_input->session() == SessionInput::Session::x11)
+        return QStringLiteral("Desktop  X11");
+    if (const PortalGlobalShortcuts* portal = m_input->portal())
+        return portal->boundTrigger().isEmpty()
+                   ? QStringLiteral("Desktop  Wayland, shortcut through the desktop portal")
+                   : QStringLiteral("Desktop  Wayland, shortcut %1 (set by the desktop)").arg(portal->boundTrigger());
+    return QStringLiteral("Desktop  Wayland, shortcut: bind \u201cparlanote --toggle\u201d in your desktop's settings");
 }
 
 void AppDelegate::updateEscMonitor(bool isRecording) {
     if (isRecording && !m_escMonitor) {
         QPointer<AppDelegate> self(this);
-        m_escMonitor = m_keyMonitor->install(KeyEventMonitor::keyDownMask, [self](const KeyEvent& event) {
+        m_escMonitor = m_input->keyMonitor().install(KeyEventMonitor::keyDownMask, [self](const KeyEvent& event) {
             if (event.keyCode != escapeKeyCode)
                 return;
             MainQueue::post([self] {
@@ -346,7 +386,7 @@ void AppDelegate::updateEscMonitor(bool isRecording) {
             });
         });
     } else if (!isRecording && m_escMonitor) {
-        m_keyMonitor->remove(*std::exchange(m_escMonitor, std::nullopt));
+        m_input->keyMonitor().remove(*std::exchange(m_escMonitor, std::nullopt));
     }
 }
 
@@ -525,6 +565,7 @@ void AppDelegate::buildCompanionPanel() {
                      .account = AccountStore::shared(),
                      .updates = m_updates.get(),
                      .version = m_bundle->string(BundleInfo::shortVersion).value_or(QString()),
+                     .desktopLine = [self] { return self ? self->desktopLine() : QString(); },
                      .logOut =
                          [self] {
                              if (self)

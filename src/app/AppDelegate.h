@@ -44,9 +44,7 @@ class SystemClock;
 class UpdateController;
 class VocabularyClient;
 class X11Display;
-class X11HotKeyRegistrar;
-class X11KeyEventMonitor;
-class XTestKeySynthesizer;
+class SessionInput;
 class XdgAppPaths;
 class XdgAutostartLoginItem;
 class AtspiAccessibilityService;
@@ -84,6 +82,9 @@ public:
     RecordingFlowCoordinator* coordinator() const { return m_coordinator.get(); }
 
 private:
+    void explainWaylandShortcut(const QString& reason);
+    void watchPortalShortcut();
+    QString desktopLine() const;
     void handleSignInCallback(const StoredSession& session);
     void buildSignInGate();
     QCoro::Task<bool> askToSignIn(QString email);
@@ -106,9 +107,7 @@ private:
     std::unique_ptr<DesktopWorkspace> m_workspace;
     std::unique_ptr<QtHttpTransport> m_transport;
     std::unique_ptr<X11Display> m_display;
-    std::unique_ptr<X11HotKeyRegistrar> m_registrar;
-    std::unique_ptr<X11KeyEventMonitor> m_keyMonitor;
-    std::unique_ptr<XTestKeySynthesizer> m_keys;
+    std::unique_ptr<SessionInput> m_input;
     std::unique_ptr<AtspiAccessibilityService> m_accessibility;
     std::unique_ptr<QtPasteboard> m_pasteboard;
     std::unique_ptr<PulseAudioInput> m_audioInput;

@@ -25,6 +25,7 @@ public:
         return installStatus;
     }
     void removeHandler() override { m_handler = nullptr; }
+    void installReleaseHandler(ReleasedHandler handler) override { m_releaseHandler = std::move(handler); }
     int registerHotKey(quint32 keyCode, quint32 modifiers, HotKeyID id) override {
         if (registerStatus == 0)
             registered = {{keyCode, modifiers}};
@@ -40,6 +41,11 @@ public:
             m_handler(id);
     }
     void pressRegistered() { press(m_id); }
+    // Only where the platform reports releases (a desktop portal).
+    void releaseRegistered() {
+        if (m_releaseHandler)
+            m_releaseHandler(m_id);
+    }
 
     int installStatus = 0;
     int registerStatus = 0;
@@ -49,12 +55,15 @@ public:
 
 private:
     PressedHandler m_handler;
+    ReleasedHandler m_releaseHandler;
     HotKeyID m_id{};
 };
 
 class FakeKeyEventMonitor final : public KeyEventMonitor {
 public:
     std::optional<int> install(quint64 mask, std::function<void(const KeyEvent&)> handler) override {
+        if (!canMonitor)
+            return std::nullopt;
         m_monitors.insert(++m_next, {mask, std::move(handler)});
         return m_next;
     }
@@ -70,6 +79,7 @@ public:
                 it->second({type, flags, keyCode});
     }
     int count() const { return int(m_monitors.size()); }
+    bool canMonitor = true; // false: a session where no key can be watched
 
 private:
     QMap<int, std::pair<quint64, std::function<void(const KeyEvent&)>>> m_monitors;

@@ -80,6 +80,10 @@ bool HotkeyManager::registerKeyShortcut(quint32 keyCode, quint32 modifiers) {
             setError({HotkeyError::Kind::installHandlerFailed, status});
             return false;
         }
+        m_registrar.installReleaseHandler([self](HotKeyRegistrar::HotKeyID id) {
+            if (self)
+                self->handleHotKeyRelease(id);
+        });
         m_handlerInstalled = true;
     }
     if (const int status = m_registrar.registerHotKey(keyCode, modifiers, {hotKeySignature, hotKeyID})) {
@@ -101,6 +105,12 @@ bool HotkeyManager::registerModifierOnlyShortcut(quint32 modifiers) {
         if (self)
             self->handleFlagsChanged(event);
     });
+    // Where no key can be watched (a Wayland session), a modifier held alone is never seen.
+    if (!m_flagsMonitor) {
+        m_watchedModifiers = 0;
+        setError({HotkeyError::Kind::registerFailed, -1});
+        return false;
+    }
     m_lastError.reset();
     return true;
 }
@@ -125,6 +135,11 @@ void HotkeyManager::handleHotKeyEvent(std::optional<HotKeyRegistrar::HotKeyID> i
     }
     if (*id == HotKeyRegistrar::HotKeyID{hotKeySignature, hotKeyID})
         announcePress();
+}
+
+void HotkeyManager::handleHotKeyRelease(HotKeyRegistrar::HotKeyID id) {
+    if (releaseEndsDictation && id == HotKeyRegistrar::HotKeyID{hotKeySignature, hotKeyID})
+        requestRelease();
 }
 
 // The notification goes out even while suspended; only the request is withheld. The request runs after
@@ -162,7 +177,11 @@ void HotkeyManager::handleRelease(const KeyEvent& event) {
         return;
     m_holdActive = false;
     tearDownReleaseMonitor();
-    // Queued like the toggle request, so that a quick tap still reaches the flow in order.
+    requestRelease();
+}
+
+// Queued like the toggle request, so that a quick tap still reaches the flow in order.
+void HotkeyManager::requestRelease() {
     MainQueue::post(this, [this] {
         if (!suspended && onReleaseRequest)
             onReleaseRequest();

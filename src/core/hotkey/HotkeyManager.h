@@ -50,6 +50,9 @@ public:
     std::function<void()> onToggleRequest;
     std::function<void()> onReleaseRequest;
     bool suspended = false;
+    // In hold mode a release of a key chord, where the registrar reports one, ends the dictation as
+    // letting go of a held modifier does.
+    bool releaseEndsDictation = false;
     const std::optional<HotkeyError>& lastError() const { return m_lastError; }
     bool holdActive() const { return m_holdActive; }
 
@@ -62,6 +65,8 @@ private:
     void removeModifierMonitors();
     void tearDownReleaseMonitor();
     void handleHotKeyEvent(std::optional<HotKeyRegistrar::HotKeyID> id);
+    void handleHotKeyRelease(HotKeyRegistrar::HotKeyID id);
+    void requestRelease();
     void handleFlagsChanged(const KeyEvent& event);
     void handleRelease(const KeyEvent& event);
     void announcePress();

@@ -27,6 +27,8 @@ struct PanelContext {
     AccountStore& account;
     UpdateController* updates = nullptr;
     QString version;
+    // The kind of desktop and how the shortcut reaches Parlanote there, for the About section.
+    std::function<QString()> desktopLine;
     std::function<bool()> launchAtLogin;
     std::function<void(bool)> setLaunchAtLogin;
     std::function<QCoro::Task<void>()> logOut;

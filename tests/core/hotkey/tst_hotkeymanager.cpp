@@ -116,6 +116,33 @@ private slots:
         QCOMPARE(s.monitor.count(), 0);
     }
 
+    // Where the registrar reports a release (a desktop portal), it ends a held dictation in hold mode only.
+    void chordReleaseEndsOnlyAHeldDictation_data() {
+        QTest::addColumn<bool>("holdMode");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("hold") << true << QStringList{"toggle", "release"};
+        QTest::newRow("toggle") << false << QStringList{"toggle"};
+    }
+    void chordReleaseEndsOnlyAHeldDictation() {
+        QFETCH(bool, holdMode);
+        Shortcut s;
+        s.manager.releaseEndsDictation = holdMode;
+        s.manager.registerShortcut(49, 2048);
+        s.registrar.pressRegistered();
+        s.registrar.releaseRegistered();
+        QFETCH(QStringList, requests);
+        QCOMPARE(s.delivered(), requests);
+    }
+
+    // A modifier held alone needs a key monitor; where there is none the shortcut fails, and says so.
+    void modifierOnlyWithoutAKeyMonitorFails() {
+        Shortcut s;
+        s.monitor.canMonitor = false;
+        QVERIFY(!s.manager.registerShortcut(-1, 2048));
+        QVERIFY(s.manager.lastError());
+        QCOMPARE(s.manager.lastError()->kind(), HotkeyManager::HotkeyError::Kind::registerFailed);
+    }
+
     void reregisteringSwitchesKinds() {
         Shortcut s;
         s.manager.registerShortcut(-1, 2048);

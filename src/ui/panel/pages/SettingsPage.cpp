@@ -211,6 +211,8 @@ QWidget* SettingsPage::buildGeneralTab() {
     layout->addWidget(PanelStyle::caption(QStringLiteral("About"), tab));
     layout->addWidget(new QLabel(QStringLiteral("Version  ") + m_context.version, tab));
     layout->addWidget(new QLabel(updatesLine(m_context.updates), tab));
+    if (m_context.desktopLine)
+        layout->addWidget(new QLabel(m_context.desktopLine(), tab));
     layout->addStretch();
     return tab;
 }

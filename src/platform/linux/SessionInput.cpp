@@ -1,0 +1,76 @@
+#include "platform/linux/SessionInput.h"
+
+#include "core/system/KeySynthesizer.h"
+#include "platform/linux/PortalGlobalShortcuts.h"
+#include "platform/linux/X11HotKeyRegistrar.h"
+#include "platform/linux/X11KeyEventMonitor.h"
+#include "platform/linux/XTestKeySynthesizer.h"
+
+namespace parlanote {
+
+namespace {
+
+// Wayland keeps other applications' keys to the compositor.
+class NoKeySynthesizer final : public KeySynthesizer {
+public:
+    bool isAvailable() const override { return false; }
+    bool pasteChord() override { return false; }
+};
+
+// Where no portal offers shortcuts: the control commands are the shortcut, and no key is ever seen.
+class NoGlobalShortcuts final : public HotKeyRegistrar, public KeyEventMonitor {
+public:
+    int installHandler(PressedHandler) override { return 0; }
+    void removeHandler() override {}
+    int registerHotKey(quint32, quint32, HotKeyID) override { return PortalGlobalShortcuts::notOffered; }
+    int unregisterHotKey() override { return 0; }
+    std::optional<int> install(quint64, std::function<void(const KeyEvent&)>) override { return std::nullopt; }
+    void remove(int) override {}
+};
+
+} // namespace
+
+SessionInput::Session SessionInput::detect(const QString& qtPlatform, const QProcessEnvironment& environment) {
+    if (qtPlatform.startsWith(QStringLiteral("wayland")))
+        return Session::wayland;
+    if (qtPlatform != u"xcb")
+        return Session::x11; // offscreen and the like: whatever X server there is
+    const bool wayland = environment.value(QStringLiteral("XDG_SESSION_TYPE")) == u"wayland" ||
+                         !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    return wayland ? Session::wayland : Session::x11;
+}
+
+SessionInput::SessionInput(Session session, X11Display& display)
+    : m_session(session) {
+    if (session == Session::x11) {
+        m_ownedRegistrar = std::make_unique<X11HotKeyRegistrar>(display);
+        m_ownedMonitor = std::make_unique<X11KeyEventMonitor>(display);
+        m_registrar = m_ownedRegistrar.get();
+        m_keyMonitor = m_ownedMonitor.get();
+        m_keys = std::make_unique<XTestKeySynthesizer>(display);
+        return;
+    }
+    if (PortalGlobalShortcuts::isOffered()) {
+        auto portal = std::make_unique<PortalGlobalShortcuts>();
+        m_portal = portal.get();
+        m_registrar = portal.get();
+        m_keyMonitor = portal.get();
+        m_ownedRegistrar = std::move(portal);
+    } else {
+        auto none = std::make_unique<NoGlobalShortcuts>();
+        m_registrar = none.get();
+        m_keyMonitor = none.get();
+        m_ownedRegistrar = std::move(none);
+    }
+    m_keys = std::make_unique<NoKeySynthesizer>();
+}
+
+SessionInput::~SessionInput() = default;
+
+QString SessionInput::summary() const {
+    if (m_session == Session::x11)
+        return QStringLiteral("session=x11 shortcut=x11 paste=%1").arg(m_keys->isAvailable() ? "xtest" : "none");
+    return QStringLiteral("session=wayland shortcut=%1 paste=none").arg(m_portal ? "portal" : "commands");
+}
+
+} // namespace parlanote

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <memory>
+
+namespace parlanote {
+
+class HotKeyRegistrar;
+class KeyEventMonitor;
+class KeySynthesizer;
+class PortalGlobalShortcuts;
+class X11Display;
+
+// The shortcut, key watching and key synthesis of the kind of session Parlanote runs in, chosen once at
+// start. X11: key grabs, XInput2 and XTest on our own X connection. Wayland: no client may grab, watch or
+// send keys there, so the shortcut goes through the desktop portal where one offers it (otherwise the
+// control commands are the way) and nothing is synthesised: text lands through the accessibility bus or
+// stays on the clipboard.
+class SessionInput {
+public:
+    enum class Session { x11, wayland };
+
+    // From Qt's platform and the session's variables: a Wayland session stays one for an application
+    // started on its X11 compatibility server, where grabs only see keys meant for X11 windows.
+    static Session detect(const QString& qtPlatform,
+                          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+    SessionInput(Session session, X11Display& display);
+    ~SessionInput();
+
+    Session session() const { return m_session; }
+    HotKeyRegistrar& registrar() { return *m_registrar; }
+    KeyEventMonitor& keyMonitor() { return *m_keyMonitor; }
+    KeySynthesizer& keys() { return *m_keys; }
+    // The portal's shortcuts on a Wayland session that offers them; none elsewhere.
+    PortalGlobalShortcuts* portal() const { return m_portal; }
+
+    // For the log and the About section: "session=wayland shortcut=portal paste=none".
+    QString summary() const;
+
+private:
+    Session m_session;
+    PortalGlobalShortcuts* m_portal = nullptr;
+    std::unique_ptr<HotKeyRegistrar> m_ownedRegistrar;
+    std::unique_ptr<KeyEventMonitor> m_ownedMonitor;
+    HotKeyRegistrar* m_registrar = nullptr;
+    KeyEventMonitor* m_keyMonitor = nullptr;
+    std::unique_ptr<KeySynthesizer> m_keys;
+};
+
+} // namespace parlanote

@@ -1,0 +1,137 @@
+#include "support/FakeShortcutsPortal.h"
+
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QTimer>
+
+namespace parlanote::test {
+
+namespace {
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString controlInterface = QStringLiteral("io.parlanote.FakePortal");
+} // namespace
+
+FakeShortcutsPortal::FakeShortcutsPortal(QDBusConnection bus)
+    : m_bus(std::move(bus)) {
+    qDBusRegisterMetaType<PortalShortcut>();
+    qDBusRegisterMetaType<QList<PortalShortcut>>();
+    m_running =
+        m_bus.registerVirtualObject(portalPath, this, QDBusConnection::SubPath) && m_bus.registerService(portalService);
+}
+
+QString FakeShortcutsPortal::introspect(const QString&) const {
+    return {};
+}
+
+bool FakeShortcutsPortal::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
+    const QVariantList arguments = message.arguments();
+    if (message.interface() == u"org.freedesktop.DBus.Properties" && message.member() == u"Get" &&
+        arguments.value(0).toString() == shortcutsInterface)
+        return m_bus.send(message.createReply(QVariant::fromValue(QDBusVariant(uint(1)))));
+    if (message.interface() == u"org.freedesktop.portal.Session" && message.member() == u"Close") {
+        m_closedSessions << message.path();
+        if (message.path() == m_session)
+            m_session.clear();
+        return m_bus.send(message.createReply());
+    }
+    if (message.interface() == shortcutsInterface)
+        return handlePortal(message);
+    if (message.interface() == controlInterface)
+        return handleControl(message);
+    return false;
+}
+
+bool FakeShortcutsPortal::handlePortal(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    if (message.member() == u"CreateSession") {
+        const QString request = requestPath(message, qdbus_cast<QVariantMap>(arguments.value(0)));
+        m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+        m_session = QStringLiteral("%1/session/fake/%2").arg(portalPath).arg(++m_sessions);
+        respondLater(request, 0, {{QStringLiteral("session_handle"), m_session}});
+        return true;
+    }
+    if (message.member() != u"BindShortcuts")
+        return false;
+    const QString request = requestPath(message, qdbus_cast<QVariantMap>(arguments.value(3)));
+    m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+    if (m_decline) {
+        respondLater(request, 1, {});
+        return true;
+    }
+    m_bound = qdbus_cast<QList<PortalShortcut>>(arguments.value(1));
+    for (PortalShortcut& shortcut : m_bound) {
+        const QString preferred = shortcut.properties.take(QStringLiteral("preferred_trigger")).toString();
+        if (shortcut.id == u"dictate")
+            m_preferredTriggers << preferred;
+        // Desktops describe the trigger in their own words.
+        shortcut.properties.insert(QStringLiteral("trigger_description"), preferred.toLower().replace(u'+', u'-'));
+    }
+    respondLater(request, 0, {{QStringLiteral("shortcuts"), QVariant::fromValue(m_bound)}});
+    return true;
+}
+
+bool FakeShortcutsPortal::handleControl(const QDBusMessage& message) {
+    const QString member = message.member();
+    const QVariant argument = message.arguments().value(0);
+    if (member == u"Activate" || member == u"Deactivate") {
+        emitActivation(member == u"Activate" ? QStringLiteral("Activated") : QStringLiteral("Deactivated"),
+                       argument.toString());
+    } else if (member == u"ChangeTrigger") {
+        for (PortalShortcut& shortcut : m_bound)
+            if (shortcut.id == u"dictate")
+                shortcut.properties.insert(QStringLiteral("trigger_description"), argument.toString());
+        emitSignal(QStringLiteral("ShortcutsChanged"),
+                   {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(m_bound)});
+    } else if (member == u"SetDecline") {
+        m_decline = argument.toBool();
+    } else if (member == u"SetSession") {
+        m_session = argument.value<QDBusObjectPath>().path();
+    } else if (member == u"State") {
+        QStringList bound;
+        for (const PortalShortcut& shortcut : m_bound)
+            bound << shortcut.id;
+        const QVariantMap state{{QStringLiteral("session"), m_session},
+                                {QStringLiteral("preferredTriggers"), m_preferredTriggers},
+                                {QStringLiteral("closedSessions"), m_closedSessions},
+                                {QStringLiteral("bound"), bound}};
+        return m_bus.send(message.createReply(QVariant::fromValue(state)));
+    } else {
+        return false;
+    }
+    return m_bus.send(message.createReply());
+}
+
+// Where the portal answers: /org/freedesktop/portal/desktop/request/SENDER/TOKEN.
+QString FakeShortcutsPortal::requestPath(const QDBusMessage& message, const QVariantMap& options) const {
+    QString sender = message.service().mid(1);
+    sender.replace(u'.', u'_');
+    return QStringLiteral("%1/request/%2/%3")
+        .arg(portalPath, sender, options.value(QStringLiteral("handle_token")).toString());
+}
+
+// After the method's reply, as the real portal answers once the user has decided.
+void FakeShortcutsPortal::respondLater(const QString& request, uint response, const QVariantMap& results) {
+    QTimer::singleShot(0, this, [this, request, response, results] {
+        QDBusMessage signal = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
+                                                         QStringLiteral("Response"));
+        signal << response << results;
+        m_bus.send(signal);
+    });
+}
+
+void FakeShortcutsPortal::emitSignal(const QString& name, const QVariantList& arguments) {
+    QDBusMessage signal = QDBusMessage::createSignal(portalPath, shortcutsInterface, name);
+    signal.setArguments(arguments);
+    m_bus.send(signal);
+}
+
+void FakeShortcutsPortal::emitActivation(const QString& name, const QString& shortcut) {
+    emitSignal(name, {QVariant::fromValue(QDBusObjectPath(m_session.isEmpty() ? QStringLiteral("/") : m_session)),
+                      shortcut, QVariant::fromValue(qulonglong(0)), QVariantMap()});
+}
+
+} // namespace parlanote::test
