@@ -27,14 +27,13 @@
 #include "core/vocabulary/VocabularyStore.h"
 #include "platform/linux/AtspiAccessibilityService.h"
 #include "platform/linux/CompiledBundleInfo.h"
+#include "platform/linux/DesktopSession.h"
 #include "platform/linux/DesktopWorkspace.h"
 #include "platform/linux/FeedUpdater.h"
 #include "platform/linux/FfmpegAudio.h"
 #include "platform/linux/PortalGlobalShortcuts.h"
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/QtHttpTransport.h"
-#include "platform/linux/QtPasteboard.h"
-#include "platform/linux/SessionInput.h"
 #include "platform/linux/SettingsUserDefaults.h"
 #include "platform/linux/X11Display.h"
 #include "platform/linux/XdgAppPaths.h"
@@ -91,13 +90,12 @@ AppDelegate::AppDelegate()
     , m_workspace(std::make_unique<DesktopWorkspace>())
     , m_transport(std::make_unique<QtHttpTransport>(*m_clock))
     , m_display(std::make_unique<X11Display>())
-    , m_input(std::make_unique<SessionInput>(SessionInput::detect(QGuiApplication::platformName()), *m_display))
+    , m_desktop(std::make_unique<DesktopSession>(DesktopSession::detect(QGuiApplication::platformName()), *m_display))
     , m_accessibility(std::make_unique<AtspiAccessibilityService>())
-    , m_pasteboard(std::make_unique<QtPasteboard>())
     , m_audioInput(std::make_unique<PulseAudioInput>())
     , m_microphone(std::make_unique<PulseMicrophoneAuthorizer>(*m_audioInput))
     , m_audioFactory(std::make_unique<FfmpegAudioFactory>())
-    , m_hotkeyManager(std::make_unique<HotkeyManager>(m_input->registrar(), m_input->keyMonitor())) {}
+    , m_hotkeyManager(std::make_unique<HotkeyManager>(m_desktop->registrar(), m_desktop->keyMonitor())) {}
 
 // Nothing is torn down beyond what the owners do themselves; the dictation task was cancelled at
 // termination.
@@ -143,14 +141,14 @@ void AppDelegate::applicationDidFinishLaunching() {
         ->claimIfUnclaimed();
     // 5–6. No dock icon and no application menu on this desktop. 8 and 12–14: the account service is
     // made here; the menu bar, companion panel and status item come with the interface.
-    m_permissions =
-        std::make_unique<PermissionsManager>(*m_accessibility, m_input->keys(), *m_microphone, *m_workspace, *m_clock);
+    m_permissions = std::make_unique<PermissionsManager>(*m_accessibility, m_desktop->keys(), *m_microphone,
+                                                         *m_workspace, *m_clock);
     PermissionsManager::setShared(m_permissions.get());
     appLog.info(QStringLiteral("app_permissions text_delivery=%1 direct_insertion=%2 microphone=%3")
                     .arg(m_permissions->accessibilityGranted() ? "yes" : "no",
                          m_permissions->directInsertionAvailable() ? "on" : "off",
                          m_permissions->microphoneGranted() ? "yes" : "no"));
-    appLog.info(QStringLiteral("app_platform ") + m_input->summary());
+    appLog.info(QStringLiteral("app_platform ") + m_desktop->summary());
 
     m_sessionStore = std::make_unique<SessionKeychain>(m_paths->applicationDataDirectory());
     m_authService = SupabaseAuthService::fromBundle(*m_bundle, *m_sessionStore, *m_transport, *m_clock);
@@ -197,9 +195,9 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::buildDictationPipeline() {
     m_recorder = std::make_unique<AudioRecorder>(*m_audioInput, *m_audioFactory, *m_microphone, *m_paths);
     m_hud = std::make_unique<RecordingHUDController>(*m_clock, [] { return SettingsModel::shared().hudPlacement(); });
-    m_infoIsland = std::make_unique<InfoIslandController>(*m_hud, m_input->keyMonitor(), *m_clock);
+    m_infoIsland = std::make_unique<InfoIslandController>(*m_hud, m_desktop->keyMonitor(), *m_clock);
     m_pasteController =
-        std::make_unique<PasteController>(*m_permissions, *m_accessibility, *m_pasteboard, m_input->keys(),
+        std::make_unique<PasteController>(*m_permissions, *m_accessibility, m_desktop->pasteboard(), m_desktop->keys(),
                                           *m_workspace, *m_clock, QCoreApplication::applicationPid());
     m_pasteController->spaceAfterSentences = [] { return SettingsModel::shared().spaceAfterSentences(); };
     AudioRecorder* recorder = m_recorder.get();
@@ -294,6 +292,11 @@ void AppDelegate::connectCoordinatorCallbacks() {
     m_coordinator->onAccessibilityNeeded = [self] {
         if (!self)
             return;
+        // On Wayland no permission lets keys through: only switching on direct insertion can help, and
+        // with it on, the clipboard notice has said all there is.
+        if (self->m_desktop->session() == DesktopSession::Session::wayland &&
+            self->m_permissions->directInsertionAvailable())
+            return;
         self->m_panel->route(CompanionPanelState::onboarding(OnboardingStep::accessibility));
         self->m_panel->show();
     };
@@ -336,11 +339,11 @@ void AppDelegate::reregisterHotkey() {
     if (!error)
         return;
     appLog.error(QStringLiteral("hotkey_register_failed detail=%1").arg(error->description()));
-    if (m_input->session() != SessionInput::Session::wayland)
+    if (m_desktop->session() != DesktopSession::Session::wayland)
         return;
     if (settings.activeHotkeyKeyCode() == -1)
         explainWaylandShortcut(QStringLiteral("a modifier held alone cannot be a shortcut on Wayland"));
-    else if (!m_input->portal() && !settings.onboardingCompleted()) // said once, while the user is new
+    else if (!m_desktop->portal() && !settings.onboardingCompleted()) // said once, while the user is new
         explainWaylandShortcut(QStringLiteral("this desktop offers no shortcuts to applications"));
 }
 
@@ -354,7 +357,7 @@ void AppDelegate::explainWaylandShortcut(const QString& reason) {
 }
 
 void AppDelegate::watchPortalShortcut() {
-    PortalGlobalShortcuts* portal = m_input->portal();
+    PortalGlobalShortcuts* portal = m_desktop->portal();
     if (!portal)
         return;
     QPointer<AppDelegate> self(this);
@@ -365,9 +368,9 @@ void AppDelegate::watchPortalShortcut() {
 }
 
 QString AppDelegate::desktopLine() const {
-    if (m_input->session() == SessionInput::Session::x11)
+    if (m_desktop->session() == DesktopSession::Session::x11)
         return QStringLiteral("Desktop  X11");
-    if (const PortalGlobalShortcuts* portal = m_input->portal())
+    if (const PortalGlobalShortcuts* portal = m_desktop->portal())
         return portal->boundTrigger().isEmpty()
                    ? QStringLiteral("Desktop  Wayland, shortcut through the desktop portal")
                    : QStringLiteral("Desktop  Wayland, shortcut %1 (set by the desktop)").arg(portal->boundTrigger());
@@ -377,7 +380,7 @@ QString AppDelegate::desktopLine() const {
 void AppDelegate::updateEscMonitor(bool isRecording) {
     if (isRecording && !m_escMonitor) {
         QPointer<AppDelegate> self(this);
-        m_escMonitor = m_input->keyMonitor().install(KeyEventMonitor::keyDownMask, [self](const KeyEvent& event) {
+        m_escMonitor = m_desktop->keyMonitor().install(KeyEventMonitor::keyDownMask, [self](const KeyEvent& event) {
             if (event.keyCode != escapeKeyCode)
                 return;
             MainQueue::post([self] {
@@ -386,7 +389,7 @@ void AppDelegate::updateEscMonitor(bool isRecording) {
             });
         });
     } else if (!isRecording && m_escMonitor) {
-        m_input->keyMonitor().remove(*std::exchange(m_escMonitor, std::nullopt));
+        m_desktop->keyMonitor().remove(*std::exchange(m_escMonitor, std::nullopt));
     }
 }
 

@@ -87,6 +87,8 @@ QString dispatch(AppDelegate& delegate, const QStringList& arguments) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("Parlanote"));
+    // The Wayland app id: compositors match it to parlanote.desktop (and users' window rules to it).
+    QGuiApplication::setDesktopFileName(QStringLiteral("parlanote"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PARLANOTE_VERSION));
     const Options options = parseOptions(argc, argv);
 

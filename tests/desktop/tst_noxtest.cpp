@@ -1,5 +1,5 @@
 // Runs inside scripts/desktop-session with PARLANOTE_XTEST=off: an X server that cannot synthesise keys,
-// so nothing can be delivered into other applications.
+// so only the accessibility bus can deliver text into other applications.
 #include "DesktopFixture.h"
 #include "core/paste/PasteError.h"
 #include "support/TaskRunner.h"
@@ -15,11 +15,22 @@ class NoXTestTest : public QObject {
 private slots:
     void initTestCase() { QVERIFY2(qgetenv("DISPLAY").size() > 0, "run inside scripts/desktop-session"); }
 
-    void theTextIsLeftOnTheClipboard() {
+    void aFieldOnTheBusStillGetsTheText() {
+        Desktop desktop;
+        QVERIFY(!desktop.permissions.accessibilityGranted());
+        QtTarget target;
+        QVERIFY(target.waitUntilFocused());
+        TaskProbe<PasteResult> probe(desktop.paste.paste("straight in"));
+        QVERIFY(probe.waitUntilDone());
+        QCOMPARE(probe.result(), PasteResult::directInsert);
+        QTRY_COMPARE(target.text(), QStringLiteral("straight in"));
+    }
+
+    void otherwiseTheTextIsLeftOnTheClipboard() {
         Desktop desktop;
         QVERIFY(desktop.display.isOpen());
         QVERIFY(!desktop.permissions.accessibilityGranted());
-        QtTarget target;
+        QtTarget target(QtTarget::Exposure::never);
         QVERIFY(target.waitUntilFocused());
         TaskProbe<PasteResult> probe(desktop.paste.paste("kept for you"));
         QVERIFY(probe.waitUntilDone());

@@ -1,5 +1,6 @@
 #include "DictationSession.h"
 
+#include "support/DesktopQueries.h"
 #include "support/TestSpeech.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,10 @@ QString buildDir() {
     while (!folder.exists("src/app/parlanote") && folder.cdUp()) {
     }
     return folder.path();
+}
+
+bool onWayland() {
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
 bool run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment, int limitMs) {
@@ -156,8 +161,31 @@ bool DictationSession::confirmSignInQuestion(int askedBefore) {
         return false;
     if (m_app->count("sign_in_callback_saved") != saved)
         return false;
+    if (onWayland()) // sway focuses the question; a virtual keyboard answers it
+        return waitUntil([] { return focusedWaylandWindow().startsWith("Parlanote sign-in|"); }, 10000) &&
+               typeOnWayland({"-M", "alt", "s", "-m", "alt"});
     return press({"search", "--sync", "--name", "Parlanote sign-in", "windowactivate", "--sync", "key",
                   "--clearmodifiers", "alt+s"});
+}
+
+// Each wtype brings a keyboard of its own, and Qt drops the first key after the keyboard changes: a key
+// nobody uses goes first.
+bool typeOnWayland(const QStringList& wtypeArguments) {
+    return run("wtype", QStringList{"-k", "F24"} + wtypeArguments);
+}
+
+bool DictationSession::command(const QString& name) {
+    return run(buildDir() + "/src/app/parlanote", {"--" + name}, appEnvironment());
+}
+
+bool DictationSession::dictateWithCommands(const QString& speech) {
+    const int idleBefore = m_app->count("flow_phase phase=0");
+    const int recordingBefore = m_app->count("flow_phase phase=1");
+    if (!command("toggle") || !waitUntil([&] { return m_app->count("flow_phase phase=1") > recordingBefore; }, 5000))
+        return false;
+    if (!speak(speech) || !command("toggle"))
+        return false;
+    return waitUntil([&] { return m_app->count("flow_phase phase=0") > idleBefore; }, 30000);
 }
 
 bool DictationSession::startTarget(TargetExposure exposure) {

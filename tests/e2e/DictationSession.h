@@ -13,6 +13,9 @@
 namespace parlanote::test {
 
 QString buildDir();
+// A Wayland session with no X server (scripts/wayland-session), and keys typed there.
+bool onWayland();
+bool typeOnWayland(const QStringList& wtypeArguments);
 bool run(const QString& program, const QStringList& arguments,
          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int limitMs = 20000);
 // Turns the event loop until done() holds; false when limitMs passed first.
@@ -63,6 +66,10 @@ public:
     // to idle.
     bool dictateWithShortcut(const QString& speech = {});
     bool press(const QStringList& xdotoolArguments) { return run("xdotool", xdotoolArguments); }
+    // A control command handed to the running application ("toggle", "release", "cancel").
+    bool command(const QString& name);
+    // One dictation by the control commands, as on a desktop without a shortcut for Parlanote.
+    bool dictateWithCommands(const QString& speech = {});
     bool speak(const QString& speech = {});
     // As dictateWithShortcut, but the speech starts together with the press instead of after the
     // recording began: what a user in a hurry does.

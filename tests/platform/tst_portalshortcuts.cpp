@@ -1,5 +1,5 @@
+#include "platform/linux/DesktopSession.h"
 #include "platform/linux/PortalGlobalShortcuts.h"
-#include "platform/linux/SessionInput.h"
 #include "support/FakePortalProcess.h"
 
 #include <QSignalSpy>
@@ -153,7 +153,7 @@ private slots:
         environment.insert("XDG_SESSION_TYPE", sessionType);
         environment.insert("WAYLAND_DISPLAY", waylandDisplay);
         QFETCH(bool, wayland);
-        QCOMPARE(SessionInput::detect(platform, environment) == SessionInput::Session::wayland, wayland);
+        QCOMPARE(DesktopSession::detect(platform, environment) == DesktopSession::Session::wayland, wayland);
     }
 };
 

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace parlanote::test {
@@ -16,6 +21,42 @@ inline QString activeWindowName() {
     xdotool.start("xdotool", {"getactivewindow", "getwindowname"});
     xdotool.waitForFinished(5000);
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// On the Wayland test desktop (sway): "title|app_id" of every application window, the focused one first.
+inline QStringList waylandWindows() {
+    QProcess swaymsg;
+    swaymsg.start("swaymsg", {"-t", "get_tree", "-r"});
+    swaymsg.waitForFinished(5000);
+    QStringList windows;
+    std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+        if (node.contains("app_id")) {
+            const QString window = node.value("name").toString() + "|" + node.value("app_id").toString();
+            node.value("focused").toBool() ? windows.prepend(window) : windows.append(window);
+        }
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue& child : node.value(children).toArray())
+                walk(child.toObject());
+    };
+    walk(QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object());
+    return windows;
+}
+
+// The window with the keyboard focus there; empty when none has it.
+inline QString focusedWaylandWindow() {
+    QProcess swaymsg;
+    swaymsg.start("swaymsg", {"-t", "get_tree", "-r"});
+    swaymsg.waitForFinished(5000);
+    std::function<QString(const QJsonObject&)> find = [&find](const QJsonObject& node) -> QString {
+        if (node.value("focused").toBool() && node.contains("app_id"))
+            return node.value("name").toString() + "|" + node.value("app_id").toString();
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue& child : node.value(children).toArray())
+                if (const QString found = find(child.toObject()); !found.isEmpty())
+                    return found;
+        return {};
+    };
+    return find(QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object());
 }
 
 // Where an XEmbed tray (trayer) embedded an application's tray icon: Qt does not know it, the window tree

@@ -26,11 +26,13 @@ PasteController::PasteController(PermissionsManager& permissions, AccessibilityS
 // clipboard before the error is reported.
 QCoro::Task<PasteResult> PasteController::paste(QString text) {
     m_permissions.checkAccessibility();
-    if (!m_permissions.accessibilityGranted())
-        throw PasteError::accessibilityNotGranted(m_pasteboard.setText(text));
+    // The accessibility bus needs no key delivery: where keys cannot be sent (a Wayland session), the
+    // text still lands directly in the fields that take it.
     const PasteResult result = tryInsertTextViaAccessibility(text);
     if (result == PasteResult::directInsert)
         co_return result;
+    if (!m_permissions.accessibilityGranted())
+        throw PasteError::accessibilityNotGranted(m_pasteboard.setText(text));
     if (!m_pasteboard.setText(spaceAfterSentences() ? DictationSpacing::withSpaceAfterSentence(text) : text))
         throw PasteError::clipboardWriteFailed();
     // Lets the target application see the new clipboard content before the chord arrives.

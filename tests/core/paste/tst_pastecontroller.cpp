@@ -196,6 +196,15 @@ private slots:
         QVERIFY(p.accessibility.written.isEmpty());
     }
 
+    // Where no keys can be sent (a Wayland session), the accessibility bus still delivers.
+    void withoutKeyDeliveryAFieldOnTheBusStillGetsTheText() {
+        Paste p;
+        p.keys.available = false;
+        QCOMPARE(p.paste("hello"), PasteResult::directInsert);
+        QCOMPARE(p.keys.chords, 0);
+        QVERIFY(!p.accessibility.written.isEmpty());
+    }
+
     void directInsertionIsSwitchedOnOnRequest() {
         Paste p;
         p.accessibility.enabled = false;

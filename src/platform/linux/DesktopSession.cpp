@@ -1,7 +1,10 @@
-#include "platform/linux/SessionInput.h"
+#include "platform/linux/DesktopSession.h"
 
 #include "core/system/KeySynthesizer.h"
+#include "core/system/Pasteboard.h"
 #include "platform/linux/PortalGlobalShortcuts.h"
+#include "platform/linux/QtPasteboard.h"
+#include "platform/linux/WlClipboardPasteboard.h"
 #include "platform/linux/X11HotKeyRegistrar.h"
 #include "platform/linux/X11KeyEventMonitor.h"
 #include "platform/linux/XTestKeySynthesizer.h"
@@ -30,7 +33,7 @@ public:
 
 } // namespace
 
-SessionInput::Session SessionInput::detect(const QString& qtPlatform, const QProcessEnvironment& environment) {
+DesktopSession::Session DesktopSession::detect(const QString& qtPlatform, const QProcessEnvironment& environment) {
     if (qtPlatform.startsWith(QStringLiteral("wayland")))
         return Session::wayland;
     if (qtPlatform != u"xcb")
@@ -40,7 +43,7 @@ SessionInput::Session SessionInput::detect(const QString& qtPlatform, const QPro
     return wayland ? Session::wayland : Session::x11;
 }
 
-SessionInput::SessionInput(Session session, X11Display& display)
+DesktopSession::DesktopSession(Session session, X11Display& display)
     : m_session(session) {
     if (session == Session::x11) {
         m_ownedRegistrar = std::make_unique<X11HotKeyRegistrar>(display);
@@ -48,6 +51,8 @@ SessionInput::SessionInput(Session session, X11Display& display)
         m_registrar = m_ownedRegistrar.get();
         m_keyMonitor = m_ownedMonitor.get();
         m_keys = std::make_unique<XTestKeySynthesizer>(display);
+        m_pasteboard = std::make_unique<QtPasteboard>();
+        m_clipboard = QStringLiteral("qt");
         return;
     }
     if (PortalGlobalShortcuts::isOffered()) {
@@ -63,14 +68,24 @@ SessionInput::SessionInput(Session session, X11Display& display)
         m_ownedRegistrar = std::move(none);
     }
     m_keys = std::make_unique<NoKeySynthesizer>();
+    // Without wl-clipboard Qt still tries; it only works while one of our windows has the keyboard.
+    if (WlClipboardPasteboard::isAvailable()) {
+        m_pasteboard = std::make_unique<WlClipboardPasteboard>();
+        m_clipboard = QStringLiteral("wl-clipboard");
+    } else {
+        m_pasteboard = std::make_unique<QtPasteboard>();
+        m_clipboard = QStringLiteral("qt");
+    }
 }
 
-SessionInput::~SessionInput() = default;
+DesktopSession::~DesktopSession() = default;
 
-QString SessionInput::summary() const {
+QString DesktopSession::summary() const {
     if (m_session == Session::x11)
-        return QStringLiteral("session=x11 shortcut=x11 paste=%1").arg(m_keys->isAvailable() ? "xtest" : "none");
-    return QStringLiteral("session=wayland shortcut=%1 paste=none").arg(m_portal ? "portal" : "commands");
+        return QStringLiteral("session=x11 shortcut=x11 paste=%1 clipboard=%2")
+            .arg(m_keys->isAvailable() ? "xtest" : "none", m_clipboard);
+    return QStringLiteral("session=wayland shortcut=%1 paste=none clipboard=%2")
+        .arg(m_portal ? "portal" : "commands", m_clipboard);
 }
 
 } // namespace parlanote

@@ -9,15 +9,17 @@ namespace parlanote {
 class HotKeyRegistrar;
 class KeyEventMonitor;
 class KeySynthesizer;
+class Pasteboard;
 class PortalGlobalShortcuts;
 class X11Display;
 
-// The shortcut, key watching and key synthesis of the kind of session Parlanote runs in, chosen once at
-// start. X11: key grabs, XInput2 and XTest on our own X connection. Wayland: no client may grab, watch or
-// send keys there, so the shortcut goes through the desktop portal where one offers it (otherwise the
-// control commands are the way) and nothing is synthesised: text lands through the accessibility bus or
-// stays on the clipboard.
-class SessionInput {
+// The shortcut, key watching, key synthesis and clipboard of the kind of session Parlanote runs in,
+// chosen once at start. X11: key grabs, XInput2 and XTest on our own X connection, the clipboard through
+// Qt. Wayland: no client may grab, watch or send keys there, so the shortcut goes through the desktop
+// portal where one offers it (otherwise the control commands are the way), nothing is synthesised (text
+// lands through the accessibility bus or stays on the clipboard), and the clipboard is set through
+// wl-clipboard, since a client without the keyboard focus may not set it itself.
+class DesktopSession {
 public:
     enum class Session { x11, wayland };
 
@@ -26,17 +28,18 @@ public:
     static Session detect(const QString& qtPlatform,
                           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-    SessionInput(Session session, X11Display& display);
-    ~SessionInput();
+    DesktopSession(Session session, X11Display& display);
+    ~DesktopSession();
 
     Session session() const { return m_session; }
     HotKeyRegistrar& registrar() { return *m_registrar; }
     KeyEventMonitor& keyMonitor() { return *m_keyMonitor; }
     KeySynthesizer& keys() { return *m_keys; }
+    Pasteboard& pasteboard() { return *m_pasteboard; }
     // The portal's shortcuts on a Wayland session that offers them; none elsewhere.
     PortalGlobalShortcuts* portal() const { return m_portal; }
 
-    // For the log and the About section: "session=wayland shortcut=portal paste=none".
+    // For the log: "session=wayland shortcut=portal paste=none clipboard=wl-clipboard".
     QString summary() const;
 
 private:
@@ -47,6 +50,8 @@ private:
     HotKeyRegistrar* m_registrar = nullptr;
     KeyEventMonitor* m_keyMonitor = nullptr;
     std::unique_ptr<KeySynthesizer> m_keys;
+    std::unique_ptr<Pasteboard> m_pasteboard;
+    QString m_clipboard;
 };
 
 } // namespace parlanote

@@ -1,0 +1,49 @@
+#include "platform/linux/WlClipboardPasteboard.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace parlanote {
+
+namespace {
+// wl-copy returns once the compositor has the new selection; a compositor that does not answer in this
+// time is taken as one where the clipboard could not be set.
+constexpr int answerLimitMs = 2000;
+const QString plainText = QStringLiteral("text/plain;charset=utf-8");
+} // namespace
+
+bool WlClipboardPasteboard::isAvailable() {
+    return !QStandardPaths::findExecutable(QStringLiteral("wl-copy")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("wl-paste")).isEmpty();
+}
+
+bool WlClipboardPasteboard::setText(const QString& text) {
+    QProcess copy;
+    // The copy that stays behind to serve the text must not hold our pipes.
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    copy.setStandardErrorFile(QProcess::nullDevice());
+    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--type"), plainText});
+    if (!copy.waitForStarted(answerLimitMs))
+        return false;
+    copy.write(text.toUtf8());
+    copy.closeWriteChannel();
+    if (!copy.waitForFinished(answerLimitMs)) {
+        copy.kill();
+        copy.waitForFinished();
+        return false;
+    }
+    return copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
+}
+
+QString WlClipboardPasteboard::text() {
+    QProcess paste;
+    paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline"), QStringLiteral("--type"), plainText});
+    if (!paste.waitForFinished(answerLimitMs)) {
+        paste.kill();
+        paste.waitForFinished();
+        return {};
+    }
+    return paste.exitCode() == 0 ? QString::fromUtf8(paste.readAllStandardOutput()) : QString();
+}
+
+} // namespace parlanote

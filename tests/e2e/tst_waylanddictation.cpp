@@ -1,0 +1,153 @@
+// The whole product on a Wayland session with no X server (scripts/wayland-session: sway, the
+// accessibility bus on): Wayland-native editors get the sentence through the accessibility bus, the
+// control commands or the desktop portal's shortcut drive the flow, and the overlays never take the
+// focus from the editor.
+#include "DictationSession.h"
+#include "platform/linux/AtspiAccessibilityService.h"
+#include "support/DesktopQueries.h"
+#include "support/FakePortalProcess.h"
+#include "support/TestSpeech.h"
+
+#include <QJsonObject>
+#include <QTest>
+#include <atspi/atspi.h>
+#include <memory>
+
+using namespace parlanote::test;
+
+namespace {
+
+const QString qtTarget = QStringLiteral("Parlanote Qt target|qt_text_target");
+
+// The whole text of the field with the keyboard focus, read over the accessibility bus: GTK on this
+// headless sway takes no keys from a virtual keyboard, so the editor cannot be told to hand it over.
+QString focusedFieldText() {
+    parlanote::AtspiAccessibilityService accessibility;
+    const auto element = accessibility.focusedElement(1.0);
+    if (!element)
+        return {};
+    std::unique_ptr<AtspiText, decltype(&g_object_unref)> text(
+        atspi_accessible_get_text_iface(static_cast<AtspiAccessible*>(element->handle.get())), g_object_unref);
+    if (!text)
+        return {};
+    gchar* contents = atspi_text_get_text(text.get(), 0, -1, nullptr);
+    const QString result = QString::fromUtf8(contents);
+    g_free(contents);
+    return result;
+}
+
+} // namespace
+
+class WaylandDictationTest : public QObject {
+    Q_OBJECT
+
+private:
+    DictationSession s;
+
+    void expectLanded(const QString& text) {
+        qInfo("landed: \"%s\"", qPrintable(text));
+        QVERIFY2(wordErrorRate(s.sentence, text) <= 0.35, qPrintable(text));
+    }
+
+    // Signing in opens the panel; Escape closes it and gives the keyboard back.
+    bool startSignedIn(const QJsonObject& settings = {}) {
+        if (!s.startApp(settings) || !s.ensureSignedIn())
+            return false;
+        return !waitUntil([] { return focusedWaylandWindow() == "Parlanote|parlanote"; }, 1000) ||
+               (typeOnWayland({"-k", "Escape"}) &&
+                waitUntil([] { return focusedWaylandWindow() != "Parlanote|parlanote"; }, 5000));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(onWayland(), "run inside scripts/wayland-session");
+        QVERIFY(s.start());
+    }
+
+    void theCommandsDictateIntoAWaylandQtEditor() {
+        QVERIFY(s.startTarget());
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);
+        QVERIFY2(startSignedIn(), qPrintable(s.app().output()));
+        QVERIFY(s.app().output().contains("app_platform session=wayland shortcut=commands paste=none"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);
+
+        const int recording = s.app().count("flow_phase phase=1");
+        QVERIFY(s.command("toggle"));
+        QVERIFY(s.app().waitFor("flow_phase phase=1", 5000) && s.app().count("flow_phase phase=1") > recording);
+        QVERIFY(s.speak());
+        // The HUD is up, and the editor still has the keyboard.
+        QVERIFY(waylandWindows().contains("Parlanote HUD|parlanote"));
+        QCOMPARE(focusedWaylandWindow(), qtTarget);
+        const int idle = s.app().count("flow_phase phase=0");
+        QVERIFY(s.command("toggle"));
+        QVERIFY(waitUntil([&] { return s.app().count("flow_phase phase=0") > idle; }, 30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
+        expectLanded(s.targetText());
+        QVERIFY(!s.app().output().contains("flow_paste_unconfirmed")); // straight in, not by the clipboard
+        QCOMPARE(focusedWaylandWindow(), qtTarget);
+    }
+
+    void aWaylandGtkEditorGetsItToo() {
+        s.stopTarget();
+        QVERIFY(startSignedIn());
+        QProcess zenity;
+        zenity.start("zenity", {"--entry", "--title", "Parlanote GTK target", "--text", "Type here"});
+        QTRY_VERIFY_WITH_TIMEOUT(focusedWaylandWindow().startsWith("Parlanote GTK target|"), 60000);
+        QVERIFY(s.dictateWithCommands());
+        QTRY_VERIFY_WITH_TIMEOUT(!focusedFieldText().isEmpty(), 10000);
+        expectLanded(focusedFieldText());
+        QVERIFY(!s.app().output().contains("flow_paste"));
+        zenity.terminate();
+        zenity.waitForFinished(5000);
+    }
+
+    // An editor that is not on the accessibility bus: nothing can type into it on Wayland, so the text
+    // waits on the clipboard, set without the keyboard focus, and the user is told so.
+    void offTheBusTheTextWaitsOnTheClipboard() {
+        QVERIFY(s.startTarget(DictationSession::TargetExposure::offBus));
+        QVERIFY(startSignedIn());
+        QVERIFY(s.app().output().contains("clipboard=wl-clipboard"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);
+        QVERIFY(s.dictateWithCommands());
+        QVERIFY(s.app().waitFor("flow_text_saved_to_clipboard"));
+        QProcess paste;
+        paste.start("wl-paste", {"--no-newline"});
+        QVERIFY(paste.waitForFinished(5000));
+        expectLanded(QString::fromUtf8(paste.readAllStandardOutput()));
+        QCOMPARE(s.targetText(), QString());
+        QCOMPARE(focusedWaylandWindow(), qtTarget); // no walk-through pushed in front of the editor
+    }
+
+    // The portal's shortcut in hold mode: down starts, up stops; its cancel shortcut abandons.
+    void thePortalShortcutHoldsAndCancels() {
+        FakePortalProcess portal(FAKE_PORTAL);
+        QVERIFY(portal.isReady());
+        QVERIFY(s.startTarget());
+        QVERIFY(startSignedIn({{"recordingMode", "hold"}, {"holdHotkeyKeyCode", 49}, {"holdHotkeyModifiers", 2048}}));
+        QVERIFY(s.app().output().contains("app_platform session=wayland shortcut=portal paste=none"));
+        QVERIFY(s.app().waitFor("hotkey_portal_bound trigger=\"alt-space\""));
+        QCOMPARE(portal.state()["preferredTriggers"].toStringList(), QStringList{"ALT+space"});
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);
+
+        const int idle = s.app().count("flow_phase phase=0");
+        portal.activate("dictate");
+        QVERIFY(s.app().waitFor("flow_phase phase=1", 5000));
+        QVERIFY(s.speak());
+        portal.deactivate("dictate");
+        QVERIFY(waitUntil([&] { return s.app().count("flow_phase phase=0") > idle; }, 30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
+        expectLanded(s.targetText());
+
+        const int cancelled = s.app().count("flow_recording_cancelled");
+        const int recording = s.app().count("flow_phase phase=1");
+        portal.activate("dictate");
+        QVERIFY(waitUntil([&] { return s.app().count("flow_phase phase=1") > recording; }, 5000));
+        portal.activate("cancel");
+        QVERIFY(waitUntil([&] { return s.app().count("flow_recording_cancelled") > cancelled; }, 5000));
+    }
+
+    void cleanupTestCase() { s.stop(); }
+};
+
+QTEST_MAIN(WaylandDictationTest)
+#include "tst_waylanddictation.moc"
