@@ -1,7 +1,7 @@
 // The whole product on a Wayland session with no X server (scripts/wayland-session: sway, the
-// accessibility bus on): Wayland-native editors get the sentence through the accessibility bus, the
-// control commands or the desktop portal's shortcut drive the flow, and the overlays never take the
-// focus from the editor.
+// accessibility bus on): Wayland-native editors get the sentence through the accessibility bus or the
+// paste chord, the control commands or the desktop portal's shortcut drive the flow, and the overlays
+// never take the focus from the editor.
 #include "DictationSession.h"
 #include "platform/linux/AtspiAccessibilityService.h"
 #include "support/DesktopQueries.h"
@@ -68,7 +68,8 @@ private slots:
         QVERIFY(s.startTarget());
         QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);
         QVERIFY2(startSignedIn(), qPrintable(s.app().output()));
-        QVERIFY(s.app().output().contains("app_platform session=wayland shortcut=commands paste=none"));
+        QVERIFY(s.app().output().contains(
+            "app_platform session=wayland shortcut=commands paste=wtype clipboard=wl-clipboard"));
         QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);
 
         const int recording = s.app().count("flow_phase phase=1");
@@ -101,20 +102,21 @@ private slots:
         zenity.waitForFinished(5000);
     }
 
-    // An editor that is not on the accessibility bus: nothing can type into it on Wayland, so the text
-    // waits on the clipboard, set without the keyboard focus, and the user is told so.
-    void offTheBusTheTextWaitsOnTheClipboard() {
+    // An editor that is not on the accessibility bus: the text goes on the clipboard, set without the
+    // keyboard focus, and a virtual keyboard pastes it.
+    void offTheBusThePasteChordDeliversIt() {
         QVERIFY(s.startTarget(DictationSession::TargetExposure::offBus));
         QVERIFY(startSignedIn());
-        QVERIFY(s.app().output().contains("clipboard=wl-clipboard"));
         QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);
+        const int pasted = s.app().count("flow_paste_unconfirmed result=noFocusedElement");
         QVERIFY(s.dictateWithCommands());
-        QVERIFY(s.app().waitFor("flow_text_saved_to_clipboard"));
+        QCOMPARE(s.app().count("flow_paste_unconfirmed result=noFocusedElement"), pasted + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
+        expectLanded(s.targetText());
         QProcess paste;
         paste.start("wl-paste", {"--no-newline"});
         QVERIFY(paste.waitForFinished(5000));
-        expectLanded(QString::fromUtf8(paste.readAllStandardOutput()));
-        QCOMPARE(s.targetText(), QString());
+        QCOMPARE(QString::fromUtf8(paste.readAllStandardOutput()), s.targetText());
         QCOMPARE(focusedWaylandWindow(), qtTarget); // no walk-through pushed in front of the editor
     }
 
@@ -124,7 +126,7 @@ private slots:
         QVERIFY(portal.isReady());
         QVERIFY(s.startTarget());
         QVERIFY(startSignedIn({{"recordingMode", "hold"}, {"holdHotkeyKeyCode", 49}, {"holdHotkeyModifiers", 2048}}));
-        QVERIFY(s.app().output().contains("app_platform session=wayland shortcut=portal paste=none"));
+        QVERIFY(s.app().output().contains("app_platform session=wayland shortcut=portal paste=wtype"));
         QVERIFY(s.app().waitFor("hotkey_portal_bound trigger=\"alt-space\""));
         QCOMPARE(portal.state()["preferredTriggers"].toStringList(), QStringList{"ALT+space"});
         QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);

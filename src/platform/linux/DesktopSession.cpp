@@ -4,7 +4,9 @@
 #include "core/system/Pasteboard.h"
 #include "platform/linux/PortalGlobalShortcuts.h"
 #include "platform/linux/QtPasteboard.h"
+#include "platform/linux/WaylandGlobals.h"
 #include "platform/linux/WlClipboardPasteboard.h"
+#include "platform/linux/WtypeKeySynthesizer.h"
 #include "platform/linux/X11HotKeyRegistrar.h"
 #include "platform/linux/X11KeyEventMonitor.h"
 #include "platform/linux/XTestKeySynthesizer.h"
@@ -12,13 +14,6 @@
 namespace parlanote {
 
 namespace {
-
-// Wayland keeps other applications' keys to the compositor.
-class NoKeySynthesizer final : public KeySynthesizer {
-public:
-    bool isAvailable() const override { return false; }
-    bool pasteChord() override { return false; }
-};
 
 // Where no portal offers shortcuts: the control commands are the shortcut, and no key is ever seen.
 class NoGlobalShortcuts final : public HotKeyRegistrar, public KeyEventMonitor {
@@ -67,7 +62,7 @@ DesktopSession::DesktopSession(Session session, X11Display& display)
         m_keyMonitor = none.get();
         m_ownedRegistrar = std::move(none);
     }
-    m_keys = std::make_unique<NoKeySynthesizer>();
+    m_keys = std::make_unique<WtypeKeySynthesizer>(WtypeKeySynthesizer::canWork(waylandGlobals()));
     // Without wl-clipboard Qt still tries; it only works while one of our windows has the keyboard.
     if (WlClipboardPasteboard::isAvailable()) {
         m_pasteboard = std::make_unique<WlClipboardPasteboard>();
@@ -84,8 +79,8 @@ QString DesktopSession::summary() const {
     if (m_session == Session::x11)
         return QStringLiteral("session=x11 shortcut=x11 paste=%1 clipboard=%2")
             .arg(m_keys->isAvailable() ? "xtest" : "none", m_clipboard);
-    return QStringLiteral("session=wayland shortcut=%1 paste=none clipboard=%2")
-        .arg(m_portal ? "portal" : "commands", m_clipboard);
+    return QStringLiteral("session=wayland shortcut=%1 paste=%2 clipboard=%3")
+        .arg(m_portal ? "portal" : "commands", m_keys->isAvailable() ? "wtype" : "none", m_clipboard);
 }
 
 } // namespace parlanote

@@ -1,0 +1,32 @@
+#include "platform/linux/WaylandGlobals.h"
+
+#include <wayland-client.h>
+
+namespace parlanote {
+
+namespace {
+
+void announced(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+    static_cast<QStringList*>(data)->append(QString::fromLatin1(interface));
+}
+
+void removed(void*, wl_registry*, uint32_t) {}
+
+const wl_registry_listener listener{announced, removed};
+
+} // namespace
+
+QStringList waylandGlobals() {
+    QStringList globals;
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display)
+        return globals;
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &globals);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return globals;
+}
+
+} // namespace parlanote
