@@ -194,7 +194,10 @@ void AppDelegate::applicationDidFinishLaunching() {
 // The launch task: the pipeline exists only once this ran; a press before that does nothing.
 void AppDelegate::buildDictationPipeline() {
     m_recorder = std::make_unique<AudioRecorder>(*m_audioInput, *m_audioFactory, *m_microphone, *m_paths);
-    m_hud = std::make_unique<RecordingHUDController>(*m_clock, [] { return SettingsModel::shared().hudPlacement(); });
+    // Where the pointer cannot be known (Wayland), near the pointer becomes the bottom centre.
+    m_hud = std::make_unique<RecordingHUDController>(*m_clock, [knowsPointer = m_desktop->knowsPointer()] {
+        return knowsPointer ? SettingsModel::shared().hudPlacement() : HUDPlacement::bottomCenter;
+    });
     m_infoIsland = std::make_unique<InfoIslandController>(*m_hud, m_desktop->keyMonitor(), *m_clock);
     m_pasteController =
         std::make_unique<PasteController>(*m_permissions, *m_accessibility, m_desktop->pasteboard(), m_desktop->keys(),

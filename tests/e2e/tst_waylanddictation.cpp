@@ -76,8 +76,13 @@ private slots:
         QVERIFY(s.command("toggle"));
         QVERIFY(s.app().waitFor("flow_phase phase=1", 5000) && s.app().count("flow_phase phase=1") > recording);
         QVERIFY(s.speak());
-        // The HUD is up, and the editor still has the keyboard.
-        QVERIFY(waylandWindows().contains("Parlanote HUD|parlanote"));
+        // The HUD is up at the bottom centre (the pointer is unknown here), and the editor still has the
+        // keyboard.
+        QVERIFY(s.app().output().contains("overlays=sway"));
+        const std::optional<QRect> hud = waylandWindowFrame("Parlanote HUD");
+        QVERIFY(hud);
+        QVERIFY2(std::abs(hud->center().x() - 640) <= 2 && hud->bottom() > 700,
+                 qPrintable(QString("%1,%2 %3x%4").arg(hud->x()).arg(hud->y()).arg(hud->width()).arg(hud->height())));
         QCOMPARE(focusedWaylandWindow(), qtTarget);
         const int idle = s.app().count("flow_phase phase=0");
         QVERIFY(s.command("toggle"));

@@ -42,6 +42,27 @@ inline QStringList waylandWindows() {
     return windows;
 }
 
+// Where sway shows the window with this title there (layout coordinates); none when it does not.
+inline std::optional<QRect> waylandWindowFrame(const QString& title) {
+    QProcess swaymsg;
+    swaymsg.start("swaymsg", {"-t", "get_tree", "-r"});
+    swaymsg.waitForFinished(5000);
+    std::function<std::optional<QRect>(const QJsonObject&)> find =
+        [&](const QJsonObject& node) -> std::optional<QRect> {
+        if (node.contains("app_id") && node.value("name").toString() == title) {
+            const QJsonObject rect = node.value("rect").toObject();
+            return QRect(rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(),
+                         rect.value("height").toInt());
+        }
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue& child : node.value(children).toArray())
+                if (const auto found = find(child.toObject()))
+                    return found;
+        return std::nullopt;
+    };
+    return find(QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object());
+}
+
 // The window with the keyboard focus there; empty when none has it.
 inline QString focusedWaylandWindow() {
     QProcess swaymsg;

@@ -4,6 +4,7 @@
 #include "core/system/Pasteboard.h"
 #include "platform/linux/PortalGlobalShortcuts.h"
 #include "platform/linux/QtPasteboard.h"
+#include "platform/linux/SwayOverlayPlacement.h"
 #include "platform/linux/WaylandGlobals.h"
 #include "platform/linux/WlClipboardPasteboard.h"
 #include "platform/linux/WtypeKeySynthesizer.h"
@@ -63,6 +64,9 @@ DesktopSession::DesktopSession(Session session, X11Display& display)
         m_ownedRegistrar = std::move(none);
     }
     m_keys = std::make_unique<WtypeKeySynthesizer>(WtypeKeySynthesizer::canWork(waylandGlobals()));
+    if (SwayOverlayPlacement::isAvailable())
+        m_overlays = std::make_unique<SwayOverlayPlacement>(
+            QStringList{QStringLiteral("Parlanote HUD"), QStringLiteral("Parlanote notice")});
     // Without wl-clipboard Qt still tries; it only works while one of our windows has the keyboard.
     if (WlClipboardPasteboard::isAvailable()) {
         m_pasteboard = std::make_unique<WlClipboardPasteboard>();
@@ -79,8 +83,9 @@ QString DesktopSession::summary() const {
     if (m_session == Session::x11)
         return QStringLiteral("session=x11 shortcut=x11 paste=%1 clipboard=%2")
             .arg(m_keys->isAvailable() ? "xtest" : "none", m_clipboard);
-    return QStringLiteral("session=wayland shortcut=%1 paste=%2 clipboard=%3")
-        .arg(m_portal ? "portal" : "commands", m_keys->isAvailable() ? "wtype" : "none", m_clipboard);
+    return QStringLiteral("session=wayland shortcut=%1 paste=%2 clipboard=%3 overlays=%4")
+        .arg(m_portal ? "portal" : "commands", m_keys->isAvailable() ? "wtype" : "none", m_clipboard,
+             m_overlays ? "sway" : "compositor");
 }
 
 } // namespace parlanote

@@ -11,6 +11,7 @@ class KeyEventMonitor;
 class KeySynthesizer;
 class Pasteboard;
 class PortalGlobalShortcuts;
+class SwayOverlayPlacement;
 class X11Display;
 
 // The shortcut, key watching, key synthesis and clipboard of the kind of session Parlanote runs in,
@@ -39,7 +40,10 @@ public:
     // The portal's shortcuts on a Wayland session that offers them; none elsewhere.
     PortalGlobalShortcuts* portal() const { return m_portal; }
 
-    // For the log: "session=wayland shortcut=portal paste=none clipboard=wl-clipboard".
+    // Whether the pointer's position is known, for overlays placed near it.
+    bool knowsPointer() const { return m_session == Session::x11; }
+
+    // For the log: "session=wayland shortcut=portal paste=none clipboard=wl-clipboard overlays=sway".
     QString summary() const;
 
 private:
@@ -52,6 +56,7 @@ private:
     std::unique_ptr<KeySynthesizer> m_keys;
     std::unique_ptr<Pasteboard> m_pasteboard;
     QString m_clipboard;
+    std::unique_ptr<SwayOverlayPlacement> m_overlays;
 };
 
 } // namespace parlanote
