@@ -13,6 +13,7 @@ const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString controlInterface = QStringLiteral("io.parlanote.FakePortal");
+const QString remoteDesktopInterface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 } // namespace
 
 FakeShortcutsPortal::FakeShortcutsPortal(QDBusConnection bus)
@@ -30,7 +31,8 @@ QString FakeShortcutsPortal::introspect(const QString&) const {
 bool FakeShortcutsPortal::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
     const QVariantList arguments = message.arguments();
     if (message.interface() == u"org.freedesktop.DBus.Properties" && message.member() == u"Get" &&
-        arguments.value(0).toString() == shortcutsInterface)
+        (arguments.value(0).toString() == shortcutsInterface ||
+         arguments.value(0).toString() == remoteDesktopInterface))
         return m_bus.send(message.createReply(QVariant::fromValue(QDBusVariant(uint(1)))));
     if (message.interface() == u"org.freedesktop.portal.Session" && message.member() == u"Close") {
         m_closedSessions << message.path();
@@ -40,6 +42,8 @@ bool FakeShortcutsPortal::handleMessage(const QDBusMessage& message, const QDBus
     }
     if (message.interface() == shortcutsInterface)
         return handlePortal(message);
+    if (message.interface() == remoteDesktopInterface)
+        return handleRemoteDesktop(message);
     if (message.interface() == controlInterface)
         return handleControl(message);
     return false;
@@ -74,6 +78,36 @@ bool FakeShortcutsPortal::handlePortal(const QDBusMessage& message) {
     return true;
 }
 
+// A keyboard-only remote desktop: granted (with a restore token) unless declining, and every keysym kept.
+bool FakeShortcutsPortal::handleRemoteDesktop(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    const QString member = message.member();
+    if (member == u"NotifyKeyboardKeysym") {
+        m_keysyms << QStringLiteral("%1:%2").arg(arguments.value(2).toInt()).arg(arguments.value(3).toUInt());
+        return m_bus.send(message.createReply());
+    }
+    const QString request = requestPath(message, qdbus_cast<QVariantMap>(arguments.last()));
+    m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+    if (member == u"CreateSession") {
+        respondLater(request, 0,
+                     {{QStringLiteral("session_handle"), QStringLiteral("%1/session/fake/keyboard").arg(portalPath)}});
+    } else if (member == u"SelectDevices") {
+        m_restoreTokens
+            << qdbus_cast<QVariantMap>(arguments.value(1)).value(QStringLiteral("restore_token")).toString();
+        respondLater(request, 0, {});
+    } else if (member == u"Start") {
+        if (m_decline)
+            respondLater(request, 1, {});
+        else
+            respondLater(request, 0,
+                         {{QStringLiteral("devices"), uint(1)},
+                          {QStringLiteral("restore_token"), QStringLiteral("token-%1").arg(++m_grants)}});
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool FakeShortcutsPortal::handleControl(const QDBusMessage& message) {
     const QString member = message.member();
     const QVariant argument = message.arguments().value(0);
@@ -97,7 +131,9 @@ bool FakeShortcutsPortal::handleControl(const QDBusMessage& message) {
         const QVariantMap state{{QStringLiteral("session"), m_session},
                                 {QStringLiteral("preferredTriggers"), m_preferredTriggers},
                                 {QStringLiteral("closedSessions"), m_closedSessions},
-                                {QStringLiteral("bound"), bound}};
+                                {QStringLiteral("bound"), bound},
+                                {QStringLiteral("keysyms"), m_keysyms},
+                                {QStringLiteral("restoreTokens"), m_restoreTokens}};
         return m_bus.send(message.createReply(QVariant::fromValue(state)));
     } else {
         return false;

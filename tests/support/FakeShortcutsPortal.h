@@ -10,10 +10,12 @@ namespace parlanote::test {
 
 // The desktop portal's GlobalShortcuts interface, as a compositor's portal answers it: sessions,
 // bindings (approved, or declined), and the Activated, Deactivated and ShortcutsChanged signals on
-// demand. It runs as a process of its own (fake-shortcuts-portal), so that clients wait on it as on
-// the real one; tests steer and read it through io.parlanote.FakePortal on the same object:
+// demand; and its RemoteDesktop interface for a keyboard (granted with a restore token, or declined). It runs as a
+// process of its own (fake-shortcuts-portal), so that clients wait on it as on the real one; tests steer and read it
+// through io.parlanote.FakePortal on the same object:
 //   Activate(s id), Deactivate(s id), ChangeTrigger(s description), SetDecline(b), SetSession(o),
-//   State() -> a{sv} {session, preferredTriggers, closedSessions, bound}
+//   State() -> a{sv} {session, preferredTriggers, closedSessions, bound, keysyms ("keysym:state"),
+//                     restoreTokens (as SelectDevices was given them)}
 class FakeShortcutsPortal final : public QDBusVirtualObject {
     Q_OBJECT
 
@@ -28,6 +30,7 @@ public:
 
 private:
     bool handlePortal(const QDBusMessage& message);
+    bool handleRemoteDesktop(const QDBusMessage& message);
     bool handleControl(const QDBusMessage& message);
     QString requestPath(const QDBusMessage& message, const QVariantMap& options) const;
     void respondLater(const QString& request, uint response, const QVariantMap& results);
@@ -42,6 +45,9 @@ private:
     QList<PortalShortcut> m_bound;
     QStringList m_preferredTriggers;
     QStringList m_closedSessions;
+    QStringList m_keysyms;
+    QStringList m_restoreTokens;
+    int m_grants = 0;
 };
 
 } // namespace parlanote::test

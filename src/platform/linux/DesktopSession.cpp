@@ -3,6 +3,7 @@
 #include "core/system/KeySynthesizer.h"
 #include "core/system/Pasteboard.h"
 #include "platform/linux/PortalGlobalShortcuts.h"
+#include "platform/linux/PortalRemoteKeyboard.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/SwayOverlayPlacement.h"
 #include "platform/linux/WaylandGlobals.h"
@@ -39,7 +40,7 @@ DesktopSession::Session DesktopSession::detect(const QString& qtPlatform, const 
     return wayland ? Session::wayland : Session::x11;
 }
 
-DesktopSession::DesktopSession(Session session, X11Display& display)
+DesktopSession::DesktopSession(Session session, X11Display& display, const QString& stateDirectory)
     : m_session(session) {
     if (session == Session::x11) {
         m_ownedRegistrar = std::make_unique<X11HotKeyRegistrar>(display);
@@ -63,7 +64,7 @@ DesktopSession::DesktopSession(Session session, X11Display& display)
         m_keyMonitor = none.get();
         m_ownedRegistrar = std::move(none);
     }
-    m_keys = std::make_unique<WtypeKeySynthesizer>(WtypeKeySynthesizer::canWork(waylandGlobals()));
+    makeWaylandKeys(stateDirectory);
     if (SwayOverlayPlacement::isAvailable())
         m_overlays = std::make_unique<SwayOverlayPlacement>(
             QStringList{QStringLiteral("Parlanote HUD"), QStringLiteral("Parlanote notice")});
@@ -77,6 +78,24 @@ DesktopSession::DesktopSession(Session session, X11Display& display)
     }
 }
 
+// wlroots desktops offer virtual keyboards to any client; GNOME and KDE lend theirs through the portal,
+// once the user allowed it.
+void DesktopSession::makeWaylandKeys(const QString& stateDirectory) {
+    if (WtypeKeySynthesizer::canWork(waylandGlobals())) {
+        m_keys = std::make_unique<WtypeKeySynthesizer>(true);
+        m_keysName = QStringLiteral("wtype");
+    } else if (PortalRemoteKeyboard::isOffered()) {
+        auto keyboard =
+            std::make_unique<PortalRemoteKeyboard>(stateDirectory + QStringLiteral("/remote-desktop-token"));
+        keyboard->start();
+        m_keys = std::move(keyboard);
+        m_keysName = QStringLiteral("portal");
+    } else {
+        m_keys = std::make_unique<WtypeKeySynthesizer>(false);
+        m_keysName = QStringLiteral("none");
+    }
+}
+
 DesktopSession::~DesktopSession() = default;
 
 QString DesktopSession::summary() const {
@@ -84,8 +103,7 @@ QString DesktopSession::summary() const {
         return QStringLiteral("session=x11 shortcut=x11 paste=%1 clipboard=%2")
             .arg(m_keys->isAvailable() ? "xtest" : "none", m_clipboard);
     return QStringLiteral("session=wayland shortcut=%1 paste=%2 clipboard=%3 overlays=%4")
-        .arg(m_portal ? "portal" : "commands", m_keys->isAvailable() ? "wtype" : "none", m_clipboard,
-             m_overlays ? "sway" : "compositor");
+        .arg(m_portal ? "portal" : "commands", m_keysName, m_clipboard, m_overlays ? "sway" : "compositor");
 }
 
 } // namespace parlanote

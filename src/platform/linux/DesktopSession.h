@@ -29,7 +29,8 @@ public:
     static Session detect(const QString& qtPlatform,
                           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-    DesktopSession(Session session, X11Display& display);
+    // stateDirectory keeps what the desktop granted (the portal keyboard's restore token).
+    DesktopSession(Session session, X11Display& display, const QString& stateDirectory);
     ~DesktopSession();
 
     Session session() const { return m_session; }
@@ -47,6 +48,8 @@ public:
     QString summary() const;
 
 private:
+    void makeWaylandKeys(const QString& stateDirectory);
+
     Session m_session;
     PortalGlobalShortcuts* m_portal = nullptr;
     std::unique_ptr<HotKeyRegistrar> m_ownedRegistrar;
@@ -54,6 +57,7 @@ private:
     HotKeyRegistrar* m_registrar = nullptr;
     KeyEventMonitor* m_keyMonitor = nullptr;
     std::unique_ptr<KeySynthesizer> m_keys;
+    QString m_keysName;
     std::unique_ptr<Pasteboard> m_pasteboard;
     QString m_clipboard;
     std::unique_ptr<SwayOverlayPlacement> m_overlays;

@@ -1,20 +1,21 @@
 #include "platform/linux/PortalGlobalShortcuts.h"
 
 #include "core/support/Logger.h"
+#include "platform/linux/PortalRequest.h"
 #include "platform/linux/X11KeyTable.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QPointer>
 #include <X11/Xlib.h>
 
 namespace parlanote {
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString& portalService = PortalRequest::service;
+const QString& portalPath = PortalRequest::path;
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString dictateShortcut = QStringLiteral("dictate");
 const QString cancelShortcut = QStringLiteral("cancel");
@@ -104,7 +105,6 @@ int PortalGlobalShortcuts::registerHotKey(quint32 keyCode, quint32 modifiers, Ho
         return unnamedKey;
     m_id = id;
     m_trigger = trigger;
-    m_wanted = true;
     // A new chord means a new session: a bound session's shortcuts are the desktop's to change.
     closeSession();
     createSession();
@@ -112,7 +112,6 @@ int PortalGlobalShortcuts::registerHotKey(quint32 keyCode, quint32 modifiers, Ho
 }
 
 int PortalGlobalShortcuts::unregisterHotKey() {
-    m_wanted = false;
     closeSession();
     return 0;
 }
@@ -129,34 +128,57 @@ void PortalGlobalShortcuts::remove(int token) {
 }
 
 void PortalGlobalShortcuts::createSession() {
-    const QString token = QStringLiteral("parlanote%1").arg(++m_nextToken);
-    QVariantMap options{{QStringLiteral("handle_token"), token}, {QStringLiteral("session_handle_token"), token}};
-    m_step = Step::creatingSession;
-    if (!sendRequest(QStringLiteral("CreateSession"), {options}, token))
-        fail(QStringLiteral("there is no session bus"));
+    const QVariantMap options{
+        {QStringLiteral("session_handle_token"), QStringLiteral("parlanote%1").arg(m_generation)}};
+    request(QStringLiteral("CreateSession"), {options}, [this](const QVariantMap& results) {
+        m_session = results.value(QStringLiteral("session_handle")).toString();
+        if (m_session.isEmpty())
+            fail(QStringLiteral("the desktop portal made no session"));
+        else
+            bindShortcuts();
+    });
 }
 
 void PortalGlobalShortcuts::bindShortcuts() {
-    const QString token = QStringLiteral("parlanote%1").arg(++m_nextToken);
     const QList<PortalShortcut> shortcuts{
         {dictateShortcut,
          {{QStringLiteral("description"), QStringLiteral("Start or stop a dictation")},
           {QStringLiteral("preferred_trigger"), m_trigger}}},
         {cancelShortcut, {{QStringLiteral("description"), QStringLiteral("Cancel the dictation")}}},
     };
-    m_step = Step::binding;
     const QVariantList arguments{QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts),
-                                 QString(), QVariantMap{{QStringLiteral("handle_token"), token}}};
-    if (!sendRequest(QStringLiteral("BindShortcuts"), arguments, token))
-        fail(QStringLiteral("there is no session bus"));
+                                 QString(), QVariantMap()};
+    request(QStringLiteral("BindShortcuts"), arguments, [this](const QVariantMap& results) {
+        QList<PortalShortcut> bound;
+        results.value(QStringLiteral("shortcuts")).value<QDBusArgument>() >> bound;
+        readBound(bound);
+    });
+}
+
+// Answers of a session that was closed meanwhile are dropped.
+void PortalGlobalShortcuts::request(const QString& method, const QVariantList& arguments,
+                                    std::function<void(const QVariantMap&)> granted) {
+    const int generation = m_generation;
+    const auto current = [self = QPointer(this), generation] { return self && self->m_generation == generation; };
+    PortalRequest::send(
+        m_bus, shortcutsInterface, method, arguments, this,
+        [this, current, granted = std::move(granted)](uint response, const QVariantMap& results) {
+            if (!current())
+                return;
+            if (response == 0)
+                granted(results);
+            else
+                fail(response == 1 ? QStringLiteral("the request to use a shortcut was declined")
+                                   : QStringLiteral("the desktop portal refused the shortcut"));
+        },
+        [this, current](const QString& error) {
+            if (current())
+                fail(QStringLiteral("no desktop portal answered (%1)").arg(error));
+        });
 }
 
 void PortalGlobalShortcuts::closeSession() {
-    if (!m_requestPath.isEmpty())
-        m_bus.disconnect(portalService, std::exchange(m_requestPath, QString()),
-                         QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"), this,
-                         SLOT(handleResponse(uint, QVariantMap)));
-    m_step = Step::idle;
+    ++m_generation;
     m_boundTrigger.clear();
     if (m_session.isEmpty())
         return;
@@ -164,49 +186,6 @@ void PortalGlobalShortcuts::closeSession() {
                                               QStringLiteral("org.freedesktop.portal.Session"),
                                               QStringLiteral("Close")),
                QDBus::NoBlock);
-}
-
-// The portal answers on a request object named after our connection and the token; listening before
-// the call keeps a quick answer from being missed.
-bool PortalGlobalShortcuts::sendRequest(const QString& method, const QVariantList& arguments, const QString& token) {
-    QString sender = m_bus.baseService().mid(1);
-    sender.replace(u'.', u'_');
-    if (!m_requestPath.isEmpty())
-        m_bus.disconnect(portalService, m_requestPath, QStringLiteral("org.freedesktop.portal.Request"),
-                         QStringLiteral("Response"), this, SLOT(handleResponse(uint, QVariantMap)));
-    m_requestPath = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-    m_bus.connect(portalService, m_requestPath, QStringLiteral("org.freedesktop.portal.Request"),
-                  QStringLiteral("Response"), this, SLOT(handleResponse(uint, QVariantMap)));
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
-    call.setArguments(arguments);
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        if (watcher->isError() && m_step != Step::idle)
-            fail(QStringLiteral("no desktop portal answered (%1)").arg(watcher->error().name()));
-    });
-    return m_bus.isConnected();
-}
-
-void PortalGlobalShortcuts::handleResponse(uint response, const QVariantMap& results) {
-    const Step step = std::exchange(m_step, Step::idle);
-    if (response != 0) {
-        fail(response == 1 ? QStringLiteral("the request to use a shortcut was declined")
-                           : QStringLiteral("the desktop portal refused the shortcut"));
-        return;
-    }
-    if (step == Step::creatingSession) {
-        m_session = results.value(QStringLiteral("session_handle")).toString();
-        if (m_session.isEmpty()) {
-            fail(QStringLiteral("the desktop portal made no session"));
-            return;
-        }
-        bindShortcuts();
-    } else if (step == Step::binding) {
-        QList<PortalShortcut> shortcuts;
-        results.value(QStringLiteral("shortcuts")).value<QDBusArgument>() >> shortcuts;
-        readBound(shortcuts);
-    }
 }
 
 void PortalGlobalShortcuts::readBound(const QList<PortalShortcut>& shortcuts) {
@@ -223,7 +202,6 @@ void PortalGlobalShortcuts::readBound(const QList<PortalShortcut>& shortcuts) {
 }
 
 void PortalGlobalShortcuts::fail(const QString& reason) {
-    m_step = Step::idle;
     hotkeyLog.error(QStringLiteral("hotkey_portal_failed reason=\"%1\"").arg(reason));
     if (onFailed)
         onFailed(reason);

@@ -60,17 +60,14 @@ public:
     std::function<void(const QString& reason)> onFailed;
 
 private slots:
-    void handleResponse(uint response, const QVariantMap& results);
     void handleSignal(const QDBusMessage& signal);
 
 private:
-    enum class Step { idle, creatingSession, binding };
-
     void createSession();
     void bindShortcuts();
     void closeSession();
-    // Sends a request and waits for its Response on the handle the portal will use.
-    bool sendRequest(const QString& method, const QVariantList& arguments, const QString& token);
+    // A request of the current session; granted() runs when the portal grants it.
+    void request(const QString& method, const QVariantList& arguments, std::function<void(const QVariantMap&)> granted);
     void readBound(const QList<PortalShortcut>& shortcuts);
     void fail(const QString& reason);
 
@@ -80,11 +77,8 @@ private:
     HotKeyID m_id{};
     QString m_trigger;
     QString m_session;
-    QString m_requestPath;
     QString m_boundTrigger;
-    Step m_step = Step::idle;
-    bool m_wanted = false;
-    int m_nextToken = 0;
+    int m_generation = 0;
     std::map<int, std::function<void(const KeyEvent&)>> m_monitors;
     int m_nextMonitor = 0;
 };

@@ -1,8 +1,11 @@
 #include "platform/linux/DesktopSession.h"
 #include "platform/linux/PortalGlobalShortcuts.h"
+#include "platform/linux/PortalRemoteKeyboard.h"
 #include "support/FakePortalProcess.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace parlanote;
@@ -40,7 +43,7 @@ struct Client {
 
 } // namespace
 
-class TestPortalShortcuts : public QObject {
+class TestDesktopPortal : public QObject {
     Q_OBJECT
 
 private slots:
@@ -124,6 +127,48 @@ private slots:
         QVERIFY2(client.failures.first().startsWith("no desktop portal answered"), qPrintable(client.failures.first()));
     }
 
+    // The keyboard for the paste chord: asked once, then restored with the token the desktop gave.
+    void aGrantedKeyboardPastesAndIsRestoredWithItsToken() {
+        FakePortalProcess portal(FAKE_PORTAL);
+        QVERIFY(portal.isReady());
+        QVERIFY(PortalRemoteKeyboard::isOffered());
+        QTemporaryDir state;
+        const QString tokenFile = state.filePath("remote-desktop-token");
+        {
+            PortalRemoteKeyboard keyboard(tokenFile);
+            QVERIFY(!keyboard.isAvailable());
+            QVERIFY(!keyboard.pasteChord());
+            keyboard.start();
+            QTRY_VERIFY(keyboard.isAvailable());
+            QVERIFY(keyboard.pasteChord());
+            // Control down, V down, V up, Control up.
+            QTRY_COMPARE(portal.state()["keysyms"].toStringList(),
+                         (QStringList{"65507:1", "118:1", "118:0", "65507:0"}));
+        }
+        QFile stored(tokenFile);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), "token-1");
+        QCOMPARE(stored.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+        PortalRemoteKeyboard again(tokenFile);
+        again.start();
+        QTRY_VERIFY(again.isAvailable());
+        QCOMPARE(portal.state()["restoreTokens"].toStringList(), (QStringList{"", "token-1"}));
+    }
+
+    void aDeclinedKeyboardSendsNothing() {
+        FakePortalProcess portal(FAKE_PORTAL);
+        QVERIFY(portal.isReady());
+        portal.setDecline(true);
+        QTemporaryDir state;
+        PortalRemoteKeyboard keyboard(state.filePath("remote-desktop-token"));
+        keyboard.start();
+        QTest::qWait(300);
+        QVERIFY(!keyboard.isAvailable());
+        QVERIFY(!keyboard.pasteChord());
+        QVERIFY(!QFile::exists(state.filePath("remote-desktop-token")));
+    }
+
     void theSessionKindComesFromQtAndTheSession_data() {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("sessionType");
@@ -157,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPortalShortcuts)
-#include "tst_portalshortcuts.moc"
+QTEST_GUILESS_MAIN(TestDesktopPortal)
+#include "tst_desktopportal.moc"

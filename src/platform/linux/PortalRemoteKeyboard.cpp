@@ -1,0 +1,121 @@
+#include "platform/linux/PortalRemoteKeyboard.h"
+
+#include "core/support/Logger.h"
+#include "platform/linux/PortalRequest.h"
+
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <X11/keysym.h>
+
+namespace parlanote {
+
+namespace {
+
+const QString remoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
+constexpr uint keyboardDevice = 1;
+constexpr uint persistUntilRevoked = 2;
+
+const Logger keyboardLog(LogCategory::App);
+
+} // namespace
+
+PortalRemoteKeyboard::PortalRemoteKeyboard(QString tokenFile, QDBusConnection bus, QObject* parent)
+    : QObject(parent)
+    , m_tokenFile(std::move(tokenFile))
+    , m_bus(std::move(bus)) {}
+
+PortalRemoteKeyboard::~PortalRemoteKeyboard() {
+    if (!m_session.isEmpty())
+        m_bus.call(QDBusMessage::createMethodCall(PortalRequest::service, m_session,
+                                                  QStringLiteral("org.freedesktop.portal.Session"),
+                                                  QStringLiteral("Close")),
+                   QDBus::NoBlock);
+}
+
+bool PortalRemoteKeyboard::isOffered(const QDBusConnection& bus) {
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path,
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << remoteDesktop << QStringLiteral("version");
+    return bus.call(get, QDBus::Block, 500).type() == QDBusMessage::ReplyMessage;
+}
+
+void PortalRemoteKeyboard::start() {
+    request(QStringLiteral("CreateSession"),
+            {QVariantMap{{QStringLiteral("session_handle_token"), QStringLiteral("parlanote_keyboard")}}},
+            [this](const QVariantMap& results) {
+                m_session = results.value(QStringLiteral("session_handle")).toString();
+                selectKeyboard();
+            });
+}
+
+void PortalRemoteKeyboard::selectKeyboard() {
+    QVariantMap options{{QStringLiteral("types"), keyboardDevice},
+                        {QStringLiteral("persist_mode"), persistUntilRevoked}};
+    QFile stored(m_tokenFile);
+    if (stored.open(QIODevice::ReadOnly))
+        options.insert(QStringLiteral("restore_token"), QString::fromUtf8(stored.readAll().trimmed()));
+    request(QStringLiteral("SelectDevices"), {QVariant::fromValue(QDBusObjectPath(m_session)), options},
+            [this](const QVariantMap&) { startSession(); });
+}
+
+void PortalRemoteKeyboard::startSession() {
+    request(QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(m_session)), QString(), QVariantMap()},
+            [this](const QVariantMap& results) {
+                if (!(results.value(QStringLiteral("devices")).toUInt() & keyboardDevice)) {
+                    fail(QStringLiteral("the keyboard was not granted"));
+                    return;
+                }
+                // The next start asks nobody; a token the desktop did not renew stays as it was.
+                const QString token = results.value(QStringLiteral("restore_token")).toString();
+                QDir().mkpath(QFileInfo(m_tokenFile).path());
+                QSaveFile file(m_tokenFile);
+                if (!token.isEmpty() && file.open(QIODevice::WriteOnly)) {
+                    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                    file.write(token.toUtf8());
+                    file.commit();
+                }
+                m_started = true;
+                keyboardLog.info(QStringLiteral("paste_keyboard_granted via=portal"));
+            });
+}
+
+void PortalRemoteKeyboard::request(const QString& method, const QVariantList& arguments,
+                                   std::function<void(const QVariantMap&)> granted) {
+    PortalRequest::send(
+        m_bus, remoteDesktop, method, arguments, this,
+        [this, granted = std::move(granted)](uint response, const QVariantMap& results) {
+            if (response == 0)
+                granted(results);
+            else
+                fail(response == 1 ? QStringLiteral("the user declined") : QStringLiteral("the desktop refused"));
+        },
+        [this](const QString& error) { fail(QStringLiteral("no desktop portal answered (%1)").arg(error)); });
+}
+
+void PortalRemoteKeyboard::fail(const QString& reason) {
+    keyboardLog.error(QStringLiteral("paste_keyboard_refused via=portal reason=\"%1\"").arg(reason));
+}
+
+bool PortalRemoteKeyboard::pasteChord() {
+    if (!m_started)
+        return false;
+    keysym(XK_Control_L, true);
+    keysym(XK_v, true);
+    keysym(XK_v, false);
+    keysym(XK_Control_L, false);
+    return m_bus.isConnected();
+}
+
+void PortalRemoteKeyboard::keysym(int keysym, bool pressed) {
+    QDBusMessage notify = QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path, remoteDesktop,
+                                                         QStringLiteral("NotifyKeyboardKeysym"));
+    notify << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap() << keysym << uint(pressed ? 1 : 0);
+    m_bus.send(notify);
+}
+
+} // namespace parlanote
