@@ -63,10 +63,7 @@ PortalGlobalShortcuts::~PortalGlobalShortcuts() {
 }
 
 bool PortalGlobalShortcuts::isOffered(const QDBusConnection& bus) {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << shortcutsInterface << QStringLiteral("version");
-    return bus.call(get, QDBus::Block, 500).type() == QDBusMessage::ReplyMessage;
+    return PortalRequest::offers(bus, shortcutsInterface);
 }
 
 QString PortalGlobalShortcuts::preferredTrigger(quint32 keyCode, quint32 modifiers) {

@@ -37,11 +37,7 @@ PortalRemoteKeyboard::~PortalRemoteKeyboard() {
 }
 
 bool PortalRemoteKeyboard::isOffered(const QDBusConnection& bus) {
-    QDBusMessage get =
-        QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path,
-                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << remoteDesktop << QStringLiteral("version");
-    return bus.call(get, QDBus::Block, 500).type() == QDBusMessage::ReplyMessage;
+    return PortalRequest::offers(bus, remoteDesktop);
 }
 
 void PortalRemoteKeyboard::start() {

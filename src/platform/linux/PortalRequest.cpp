@@ -13,6 +13,13 @@ const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request"
 const QString PortalRequest::service = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString PortalRequest::path = QStringLiteral("/org/freedesktop/portal/desktop");
 
+bool PortalRequest::offers(const QDBusConnection& bus, const QString& interface) {
+    QDBusMessage get = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << interface << QStringLiteral("version");
+    return bus.call(get, QDBus::Block, 500).type() == QDBusMessage::ReplyMessage;
+}
+
 PortalRequest::PortalRequest(QDBusConnection bus, QString requestPath, ResponseHandler onResponse, QObject* context)
     : QObject(context)
     , m_bus(std::move(bus))

@@ -23,6 +23,9 @@ public:
     static void send(QDBusConnection bus, const QString& interface, const QString& method, QVariantList arguments,
                      QObject* context, ResponseHandler onResponse, ErrorHandler onError);
 
+    // Whether the portal on this bus offers the interface (a round trip, at most half a second).
+    static bool offers(const QDBusConnection& bus, const QString& interface);
+
     static const QString service;
     static const QString path;
 
