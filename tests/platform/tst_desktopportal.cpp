@@ -109,13 +109,21 @@ private slots:
         QTRY_COMPARE(portal.state()["closedSessions"].toStringList().size(), 2);
     }
 
-    void aDeclinedRequestSaysSoInPlainWords() {
+    void aRefusalSaysSoInPlainWords_data() {
+        QTest::addColumn<bool>("declined");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the user declined") << true << "the request to use a shortcut was declined";
+        QTest::newRow("nothing bound") << false << "the desktop bound no shortcut for Parlanote";
+    }
+    void aRefusalSaysSoInPlainWords() {
+        QFETCH(bool, declined);
+        QFETCH(QString, reason);
         FakePortalProcess portal(FAKE_PORTAL);
         QVERIFY(portal.isReady());
-        portal.setDecline(true);
+        declined ? portal.setDecline(true) : portal.setBindsNothing(true);
         Client client;
         QCOMPARE(client.shortcuts.registerHotKey(space, alt, dictation), 0);
-        QTRY_COMPARE(client.failures, QStringList{"the request to use a shortcut was declined"});
+        QTRY_COMPARE(client.failures, QStringList{reason});
         QVERIFY(client.shortcuts.boundTrigger().isEmpty());
     }
 

@@ -66,7 +66,7 @@ bool FakeShortcutsPortal::handlePortal(const QDBusMessage& message) {
         respondLater(request, 1, {});
         return true;
     }
-    m_bound = qdbus_cast<QList<PortalShortcut>>(arguments.value(1));
+    m_bound = m_bindsNothing ? QList<PortalShortcut>() : qdbus_cast<QList<PortalShortcut>>(arguments.value(1));
     for (PortalShortcut& shortcut : m_bound) {
         const QString preferred = shortcut.properties.take(QStringLiteral("preferred_trigger")).toString();
         if (shortcut.id == u"dictate")
@@ -122,6 +122,8 @@ bool FakeShortcutsPortal::handleControl(const QDBusMessage& message) {
                    {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(m_bound)});
     } else if (member == u"SetDecline") {
         m_decline = argument.toBool();
+    } else if (member == u"SetBindsNothing") {
+        m_bindsNothing = argument.toBool();
     } else if (member == u"SetSession") {
         m_session = argument.value<QDBusObjectPath>().path();
     } else if (member == u"State") {

@@ -14,6 +14,7 @@ namespace parlanote::test {
 // process of its own (fake-shortcuts-portal), so that clients wait on it as on the real one; tests steer and read it
 // through io.parlanote.FakePortal on the same object:
 //   Activate(s id), Deactivate(s id), ChangeTrigger(s description), SetDecline(b), SetSession(o),
+//   SetBindsNothing(b) (granted, with no shortcut bound: KDE 5.27 for an application outside a sandbox),
 //   State() -> a{sv} {session, preferredTriggers, closedSessions, bound, keysyms ("keysym:state"),
 //                     restoreTokens (as SelectDevices was given them)}
 class FakeShortcutsPortal final : public QDBusVirtualObject {
@@ -40,6 +41,7 @@ private:
     QDBusConnection m_bus;
     bool m_running = false;
     bool m_decline = false;
+    bool m_bindsNothing = false;
     int m_sessions = 0;
     QString m_session;
     QList<PortalShortcut> m_bound;

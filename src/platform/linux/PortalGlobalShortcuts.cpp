@@ -195,7 +195,8 @@ void PortalGlobalShortcuts::readBound(const QList<PortalShortcut>& shortcuts) {
             onBound(m_boundTrigger);
         return;
     }
-    fail(QStringLiteral("the desktop did not bind the shortcut"));
+    // KDE 5.27 with xdg-desktop-portal 1.16 binds nothing for an application outside a sandbox.
+    fail(QStringLiteral("the desktop bound no shortcut for Parlanote"));
 }
 
 void PortalGlobalShortcuts::fail(const QString& reason) {
