@@ -26,7 +26,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # from the data packages.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, xdg-utils, pocketsphinx-en-us, apertium, apertium-eng-spa")
 # The accessibility bus for direct insertion, a sound server for the microphone.
-# On Wayland: Qt's Wayland platform, wl-copy to set the clipboard without the keyboard focus, and wtype
-# for the paste chord on wlroots desktops.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core, pulseaudio | pipewire-pulse, qt6-wayland, wl-clipboard, wtype")
+# On Wayland: Qt's Wayland platform, and wl-copy to set the clipboard without the keyboard focus.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core, pulseaudio | pipewire-pulse, qt6-wayland, wl-clipboard")
 include(CPack)

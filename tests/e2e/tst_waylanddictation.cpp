@@ -69,7 +69,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);
         QVERIFY2(startSignedIn(), qPrintable(s.app().output()));
         QVERIFY(s.app().output().contains(
-            "app_platform session=wayland shortcut=commands paste=wtype clipboard=wl-clipboard"));
+            "app_platform session=wayland shortcut=commands paste=virtual-keyboard clipboard=wl-clipboard"));
         QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);
 
         const int recording = s.app().count("flow_phase phase=1");
@@ -125,13 +125,32 @@ private slots:
         QCOMPARE(focusedWaylandWindow(), qtTarget); // no walk-through pushed in front of the editor
     }
 
+    // A GTK editor off the bus gets it through the paste chord too (zenity prints its text when it
+    // times out).
+    void offTheBusAGtkEditorGetsItByThePasteChord() {
+        s.stopTarget();
+        QVERIFY(startSignedIn());
+        QProcess zenity;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+        zenity.setProcessEnvironment(environment);
+        zenity.start("zenity",
+                     {"--entry", "--title", "Parlanote GTK target", "--text", "Type here", "--timeout", "20"});
+        QTRY_VERIFY_WITH_TIMEOUT(focusedWaylandWindow().startsWith("Parlanote GTK target|"), 60000);
+        const int pasted = s.app().count("flow_paste_unconfirmed result=noFocusedElement");
+        QVERIFY(s.dictateWithCommands());
+        QCOMPARE(s.app().count("flow_paste_unconfirmed result=noFocusedElement"), pasted + 1);
+        QVERIFY(zenity.waitForFinished(40000));
+        expectLanded(QString::fromUtf8(zenity.readAllStandardOutput()).trimmed());
+    }
+
     // The portal's shortcut in hold mode: down starts, up stops; its cancel shortcut abandons.
     void thePortalShortcutHoldsAndCancels() {
         FakePortalProcess portal(FAKE_PORTAL);
         QVERIFY(portal.isReady());
         QVERIFY(s.startTarget());
         QVERIFY(startSignedIn({{"recordingMode", "hold"}, {"holdHotkeyKeyCode", 49}, {"holdHotkeyModifiers", 2048}}));
-        QVERIFY(s.app().output().contains("app_platform session=wayland shortcut=portal paste=wtype"));
+        QVERIFY(s.app().output().contains("app_platform session=wayland shortcut=portal paste=virtual-keyboard"));
         QVERIFY(s.app().waitFor("hotkey_portal_bound trigger=\"alt-space\""));
         QCOMPARE(portal.state()["preferredTriggers"].toStringList(), QStringList{"ALT+space"});
         QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);

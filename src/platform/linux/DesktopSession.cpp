@@ -6,9 +6,8 @@
 #include "platform/linux/PortalRemoteKeyboard.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/SwayOverlayPlacement.h"
-#include "platform/linux/WaylandGlobals.h"
+#include "platform/linux/WaylandVirtualKeyboard.h"
 #include "platform/linux/WlClipboardPasteboard.h"
-#include "platform/linux/WtypeKeySynthesizer.h"
 #include "platform/linux/X11HotKeyRegistrar.h"
 #include "platform/linux/X11KeyEventMonitor.h"
 #include "platform/linux/XTestKeySynthesizer.h"
@@ -81,9 +80,10 @@ DesktopSession::DesktopSession(Session session, X11Display& display, const QStri
 // wlroots desktops offer virtual keyboards to any client; GNOME and KDE lend theirs through the portal,
 // once the user allowed it.
 void DesktopSession::makeWaylandKeys(const QString& stateDirectory) {
-    if (WtypeKeySynthesizer::canWork(waylandGlobals())) {
-        m_keys = std::make_unique<WtypeKeySynthesizer>(true);
-        m_keysName = QStringLiteral("wtype");
+    auto virtualKeyboard = std::make_unique<WaylandVirtualKeyboard>();
+    if (virtualKeyboard->isAvailable()) {
+        m_keys = std::move(virtualKeyboard);
+        m_keysName = QStringLiteral("virtual-keyboard");
     } else if (PortalRemoteKeyboard::isOffered()) {
         auto keyboard =
             std::make_unique<PortalRemoteKeyboard>(stateDirectory + QStringLiteral("/remote-desktop-token"));
@@ -91,7 +91,7 @@ void DesktopSession::makeWaylandKeys(const QString& stateDirectory) {
         m_keys = std::move(keyboard);
         m_keysName = QStringLiteral("portal");
     } else {
-        m_keys = std::make_unique<WtypeKeySynthesizer>(false);
+        m_keys = std::move(virtualKeyboard); // offers nothing
         m_keysName = QStringLiteral("none");
     }
 }

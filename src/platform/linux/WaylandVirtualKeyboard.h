@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/system/KeySynthesizer.h"
+
+struct wl_display;
+struct wl_proxy;
+struct xkb_keymap;
+
+namespace parlanote {
+
+// Ctrl+V on wlroots desktops (sway, Hyprland and others) through a virtual keyboard of our own, on a
+// Wayland connection of its own. It carries a complete US keymap, so that every toolkit reads its keys
+// as it reads a real keyboard's (GTK ignores keyboards whose keymap holds only the keys they type).
+// GNOME and KDE do not offer virtual keyboards to applications.
+class WaylandVirtualKeyboard final : public KeySynthesizer {
+public:
+    // Connects to $WAYLAND_DISPLAY; isAvailable() tells whether the compositor gave us a keyboard.
+    WaylandVirtualKeyboard();
+    ~WaylandVirtualKeyboard() override;
+    WaylandVirtualKeyboard(const WaylandVirtualKeyboard&) = delete;
+    WaylandVirtualKeyboard& operator=(const WaylandVirtualKeyboard&) = delete;
+
+    bool isAvailable() const override { return m_keyboard != nullptr; }
+    bool pasteChord() override;
+
+private:
+    bool uploadKeymap();
+    void key(unsigned int evdevCode, bool pressed);
+    void modifiers(unsigned int depressed);
+
+    wl_display* m_display = nullptr;
+    wl_proxy* m_seat = nullptr;
+    wl_proxy* m_manager = nullptr;
+    wl_proxy* m_keyboard = nullptr;
+    xkb_keymap* m_keymap = nullptr;
+    unsigned int m_controlMask = 0;
+};
+
+} // namespace parlanote
