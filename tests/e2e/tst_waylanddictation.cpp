@@ -135,7 +135,7 @@ private slots:
         environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
         zenity.setProcessEnvironment(environment);
         zenity.start("zenity",
-                     {"--entry", "--title", "Parlanote GTK target", "--text", "Type here", "--timeout", "20"});
+                     {"--entry", "--title", "Parlanote GTK target", "--text", "Type here", "--timeout", "30"});
         QTRY_VERIFY_WITH_TIMEOUT(focusedWaylandWindow().startsWith("Parlanote GTK target|"), 60000);
         const int pasted = s.app().count("flow_paste_unconfirmed result=noFocusedElement");
         QVERIFY(s.dictateWithCommands());
