@@ -365,8 +365,10 @@ void AppDelegate::watchPortalShortcut() {
     if (!portal)
         return;
     QPointer<AppDelegate> self(this);
+    // Said while the user is new; afterwards the settings page's About line says it without a notice at
+    // every login.
     portal->onFailed = [self](const QString& reason) {
-        if (self)
+        if (self && !SettingsModel::shared().onboardingCompleted())
             self->explainWaylandShortcut(reason);
     };
 }
@@ -374,11 +376,15 @@ void AppDelegate::watchPortalShortcut() {
 QString AppDelegate::desktopLine() const {
     if (m_desktop->session() == DesktopSession::Session::x11)
         return QStringLiteral("Desktop  X11");
-    if (const PortalGlobalShortcuts* portal = m_desktop->portal())
-        return portal->boundTrigger().isEmpty()
-                   ? QStringLiteral("Desktop  Wayland, shortcut through the desktop portal")
-                   : QStringLiteral("Desktop  Wayland, shortcut %1 (set by the desktop)").arg(portal->boundTrigger());
-    return QStringLiteral("Desktop  Wayland, shortcut: bind \u201cparlanote --toggle\u201d in your desktop's settings");
+    const QString bindCommand = QStringLiteral("bind \u201cparlanote --toggle\u201d in your desktop's settings");
+    const PortalGlobalShortcuts* portal = m_desktop->portal();
+    if (!portal)
+        return QStringLiteral("Desktop  Wayland, shortcut: ") + bindCommand;
+    if (!portal->boundTrigger().isEmpty())
+        return QStringLiteral("Desktop  Wayland, shortcut %1 (set by the desktop)").arg(portal->boundTrigger());
+    if (!portal->failure().isEmpty())
+        return QStringLiteral("Desktop  Wayland, no shortcut (%1): ").arg(portal->failure()) + bindCommand;
+    return QStringLiteral("Desktop  Wayland, shortcut through the desktop portal");
 }
 
 void AppDelegate::updateEscMonitor(bool isRecording) {

@@ -125,6 +125,7 @@ private slots:
         QCOMPARE(client.shortcuts.registerHotKey(space, alt, dictation), 0);
         QTRY_COMPARE(client.failures, QStringList{reason});
         QVERIFY(client.shortcuts.boundTrigger().isEmpty());
+        QCOMPARE(client.shortcuts.failure(), reason);
     }
 
     void withoutAPortalTheFailureIsReported() {

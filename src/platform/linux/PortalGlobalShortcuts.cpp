@@ -177,6 +177,7 @@ void PortalGlobalShortcuts::request(const QString& method, const QVariantList& a
 void PortalGlobalShortcuts::closeSession() {
     ++m_generation;
     m_boundTrigger.clear();
+    m_failure.clear();
     if (m_session.isEmpty())
         return;
     m_bus.call(QDBusMessage::createMethodCall(portalService, std::exchange(m_session, QString()),
@@ -190,6 +191,7 @@ void PortalGlobalShortcuts::readBound(const QList<PortalShortcut>& shortcuts) {
         if (shortcut.id != dictateShortcut)
             continue;
         m_boundTrigger = shortcut.properties.value(QStringLiteral("trigger_description")).toString();
+        m_failure.clear();
         hotkeyLog.info(QStringLiteral("hotkey_portal_bound trigger=\"%1\"").arg(m_boundTrigger));
         if (onBound)
             onBound(m_boundTrigger);
@@ -200,6 +202,7 @@ void PortalGlobalShortcuts::readBound(const QList<PortalShortcut>& shortcuts) {
 }
 
 void PortalGlobalShortcuts::fail(const QString& reason) {
+    m_failure = reason;
     hotkeyLog.error(QStringLiteral("hotkey_portal_failed reason=\"%1\"").arg(reason));
     if (onFailed)
         onFailed(reason);

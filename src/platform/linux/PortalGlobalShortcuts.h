@@ -55,6 +55,8 @@ public:
 
     // What the desktop says the dictate shortcut is, in its own words ("Alt+Space"); empty until bound.
     QString boundTrigger() const { return m_boundTrigger; }
+    // Why the last binding gave no shortcut, in plain words; empty while bound or binding.
+    QString failure() const { return m_failure; }
     // After a binding: the trigger the desktop settled on, or why there is none, in plain words.
     std::function<void(const QString& trigger)> onBound;
     std::function<void(const QString& reason)> onFailed;
@@ -78,6 +80,7 @@ private:
     QString m_trigger;
     QString m_session;
     QString m_boundTrigger;
+    QString m_failure;
     int m_generation = 0;
     std::map<int, std::function<void(const KeyEvent&)>> m_monitors;
     int m_nextMonitor = 0;
