@@ -579,6 +579,11 @@ void AppDelegate::buildCompanionPanel() {
                      .updates = m_updates.get(),
                      .version = m_bundle->string(BundleInfo::shortVersion).value_or(QString()),
                      .desktopLine = [self] { return self ? self->desktopLine() : QString(); },
+                     .desktopShortcut =
+                         [self] {
+                             const PortalGlobalShortcuts* portal = self ? self->m_desktop->portal() : nullptr;
+                             return portal ? portal->boundTrigger() : QString();
+                         },
                      .logOut =
                          [self] {
                              if (self)

@@ -156,6 +156,28 @@ private slots:
         QVERIFY2(texts.contains(line), qPrintable(texts.join(" | ")));
     }
 
+    // Where the desktop chose the shortcut (a Wayland portal), the overview names that one.
+    void overviewHintNamesTheShortcutInUse_data() {
+        QTest::addColumn<QString>("desktopShortcut");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("stored") << ""
+                                << "Hold Alt+Space to dictate";
+        QTest::newRow("set by the desktop") << "Meta+D"
+                                            << "Hold Meta+D to dictate";
+    }
+
+    void overviewHintNamesTheShortcutInUse() {
+        QFETCH(QString, desktopShortcut);
+        QFETCH(QString, hint);
+        Pages p;
+        p.context.desktopShortcut = [desktopShortcut] { return desktopShortcut; };
+        OverviewPage page(p.context, {});
+        QStringList texts;
+        for (const QLabel* label : page.findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.contains(hint), qPrintable(texts.join(" | ")));
+    }
+
     void removingAVocabularyChipRemovesThatWord() {
         Pages p;
         VocabularyPage page(p.context);

@@ -29,6 +29,9 @@ struct PanelContext {
     QString version;
     // The kind of desktop and how the shortcut reaches Parlanote there, for the About section.
     std::function<QString()> desktopLine;
+    // The shortcut in the desktop's words where the desktop chose it (a Wayland portal); empty shows the
+    // stored one.
+    std::function<QString()> desktopShortcut;
     std::function<bool()> launchAtLogin;
     std::function<void(bool)> setLaunchAtLogin;
     std::function<QCoro::Task<void>()> logOut;

@@ -234,8 +234,11 @@ void OverviewPage::refresh() {
                               (m_context.history->lastFailure()
                                    ? QStringLiteral("Retry last")
                                    : QStringLiteral("%1 dictations").arg(m_context.history->entries().size())));
+    const QString desktopShortcut = m_context.desktopShortcut ? m_context.desktopShortcut() : QString();
     m_hint->setText(QStringLiteral("Hold ") +
-                    HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(), settings.activeHotkeyKeyCode()) +
+                    (desktopShortcut.isEmpty() ? HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(),
+                                                                                  settings.activeHotkeyKeyCode())
+                                               : desktopShortcut) +
                     QStringLiteral(" to dictate"));
     m_relaunch->setVisible(m_context.updates && m_context.updates->hasPendingUpdate());
 }
