@@ -60,6 +60,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 #include <qcoro/qcorosignal.h>
@@ -189,6 +190,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_menuBar->pingNow();
     deleteLeftoverRecordings();
     MainQueue::post(this, [this] { buildDictationPipeline(); });
+    // Without a tray (GNOME as it comes, sway without a bar) nothing else would show that Parlanote runs.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        appLog.info(QStringLiteral("app_tray_unavailable"));
+        reopen();
+    }
     appLog.info(QStringLiteral("app_launched version=%1").arg(QCoreApplication::applicationVersion()));
 }
 
@@ -541,6 +547,19 @@ void AppDelegate::handleSignInCallback(const StoredSession& session) {
     appLog.info(QStringLiteral("sign_in_callback_saved"));
 }
 
+// What a click on the tray icon does when the panel is closed; also a start from the application menu
+// while Parlanote runs, and the first start where no tray shows the icon.
+void AppDelegate::reopen() {
+    m_menuBar->pingNow();
+    if (m_panel->isShown())
+        return;
+    // The panel opens on what is true now.
+    m_permissions->checkMicrophone();
+    m_permissions->checkAccessibility();
+    m_panel->route(m_panelRouter->decide());
+    m_panel->show();
+}
+
 void AppDelegate::handleSignOut() {
     if (m_authService)
         m_authService->signOut();
@@ -682,12 +701,10 @@ void AppDelegate::buildMenuBar() {
     m_menuBar->onMenuBarClick = [self] {
         if (!self)
             return;
-        self->m_menuBar->pingNow();
-        if (!self->m_panel->isShown()) { // the panel opens on what is true now
-            self->m_permissions->checkMicrophone();
-            self->m_permissions->checkAccessibility();
-        }
-        self->m_panel->toggle();
+        if (self->m_panel->isShown())
+            self->m_panel->close();
+        else
+            self->reopen();
     };
     m_menuBar->onShowSettings = [self] {
         if (self)

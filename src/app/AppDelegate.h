@@ -69,6 +69,9 @@ public:
     void open(const QStringList& urls);
     // "toggle", "release" or "cancel": what the shortcut and Escape do, for desktops without a shortcut.
     bool handleControlCommand(const QString& command);
+    // Opens the panel unless it is open: a start from the application menu while running, and the first
+    // start where no tray shows the icon.
+    void reopen();
     void handleSignOut();
     // Deletes the account at the server, then signs out; throws MeServiceError and leaves everything
     // as it was when the server refuses.

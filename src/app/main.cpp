@@ -68,6 +68,11 @@ void onStopSignal(int) {
 
 // Returns what the caller should print (the retry says what it did).
 QString dispatch(AppDelegate& delegate, const QStringList& arguments) {
+    // Started again with nothing to do, from the application menu: show ourselves.
+    if (arguments.isEmpty()) {
+        delegate.reopen();
+        return {};
+    }
     QStringList urls;
     QString reply;
     for (const QString& argument : arguments) {

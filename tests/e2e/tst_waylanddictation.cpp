@@ -144,6 +144,19 @@ private slots:
         expectLanded(QString::fromUtf8(zenity.readAllStandardOutput()).trimmed());
     }
 
+    // No tray shows the icon here: the panel opens at start, and a start from the application menu while
+    // Parlanote runs opens it again.
+    void withoutATrayThePanelShowsItself() {
+        QVERIFY(s.startApp());
+        QVERIFY(s.app().waitFor("app_tray_unavailable"));
+        QTRY_VERIFY_WITH_TIMEOUT(waylandWindows().contains("Parlanote|parlanote"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), QStringLiteral("Parlanote|parlanote"), 5000);
+        QVERIFY(typeOnWayland({"-k", "Escape"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!waylandWindows().contains("Parlanote|parlanote"), 5000);
+        QVERIFY(run(buildDir() + "/src/app/parlanote", {}, s.appEnvironment()));
+        QTRY_VERIFY_WITH_TIMEOUT(waylandWindows().contains("Parlanote|parlanote"), 5000);
+    }
+
     // The portal's shortcut in hold mode: down starts, up stops; its cancel shortcut abandons.
     void thePortalShortcutHoldsAndCancels() {
         FakePortalProcess portal(FAKE_PORTAL);
