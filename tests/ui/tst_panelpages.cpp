@@ -58,6 +58,14 @@ QAbstractButton* buttonNamed(QWidget* page, const QString& accessibleName) {
     return nullptr;
 }
 
+// Every label's text on a page, for finding a line on it.
+QStringList labelTexts(const QWidget& page) {
+    QStringList texts;
+    for (const QLabel* label : page.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
 } // namespace
 
 class PanelPagesTest : public QObject {
@@ -150,9 +158,7 @@ private slots:
         p.context.updates = &updates;
         SettingsPage page(p.context);
         page.selectTab(SettingsPage::Tab::general);
-        QStringList texts;
-        for (const QLabel* label : page.findChildren<QLabel*>())
-            texts << label->text();
+        const QStringList texts = labelTexts(page);
         QVERIFY2(texts.contains(line), qPrintable(texts.join(" | ")));
     }
 
@@ -172,9 +178,7 @@ private slots:
         Pages p;
         p.context.desktopShortcut = [desktopShortcut] { return desktopShortcut; };
         OverviewPage page(p.context, {});
-        QStringList texts;
-        for (const QLabel* label : page.findChildren<QLabel*>())
-            texts << label->text();
+        const QStringList texts = labelTexts(page);
         QVERIFY2(texts.contains(hint), qPrintable(texts.join(" | ")));
     }
 
