@@ -151,6 +151,12 @@ private slots:
         QVERIFY(s.app().waitFor("app_tray_unavailable"));
         QTRY_VERIFY_WITH_TIMEOUT(waylandWindows().contains("Parlanote|parlanote"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), QStringLiteral("Parlanote|parlanote"), 5000);
+        // Floating in the top right corner, as on X11, not tiled beside the editor.
+        const std::optional<QRect> panel = waylandWindowFrame("Parlanote");
+        QVERIFY(panel);
+        QVERIFY2(panel->right() > 1200 && panel->top() < 100 && panel->width() < 640,
+                 qPrintable(
+                     QString("%1,%2 %3x%4").arg(panel->x()).arg(panel->y()).arg(panel->width()).arg(panel->height())));
         QVERIFY(typeOnWayland({"-k", "Escape"}));
         QTRY_VERIFY_WITH_TIMEOUT(!waylandWindows().contains("Parlanote|parlanote"), 5000);
         QVERIFY(run(buildDir() + "/src/app/parlanote", {}, s.appEnvironment()));

@@ -66,6 +66,8 @@ DesktopSession::DesktopSession(Session session, X11Display& display, const QStri
     makeWaylandKeys(stateDirectory);
     if (SwayOverlayPlacement::isAvailable())
         m_overlays = std::make_unique<SwayOverlayPlacement>(
+            QStringList{QStringLiteral("Parlanote HUD"), QStringLiteral("Parlanote notice"),
+                        QStringLiteral("Parlanote"), QStringLiteral("Parlanote details")},
             QStringList{QStringLiteral("Parlanote HUD"), QStringLiteral("Parlanote notice")});
     // Without wl-clipboard Qt still tries; it only works while one of our windows has the keyboard.
     if (WlClipboardPasteboard::isAvailable()) {

@@ -40,13 +40,15 @@ bool SwayOverlayPlacement::isAvailable() {
     return !qEnvironmentVariableIsEmpty("SWAYSOCK");
 }
 
-SwayOverlayPlacement::SwayOverlayPlacement(QStringList titles, QObject* parent)
+SwayOverlayPlacement::SwayOverlayPlacement(QStringList windows, QStringList overlays, QObject* parent)
     : QObject(parent)
-    , m_titles(std::move(titles)) {
-    const QString overlays = criteria(QStringLiteral("(") + m_titles.join(u'|') + QStringLiteral(")"));
+    , m_titles(std::move(windows)) {
+    const auto anyOf = [this](const QStringList& titles) {
+        return criteria(QStringLiteral("(") + titles.join(u'|') + QStringLiteral(")"));
+    };
     const bool ruled =
-        run(QStringLiteral("no_focus %1").arg(overlays)) &&
-        run(QStringLiteral("for_window %1 \"floating enable, sticky enable, border none\"").arg(overlays));
+        run(QStringLiteral("no_focus %1").arg(anyOf(overlays))) &&
+        run(QStringLiteral("for_window %1 \"floating enable, sticky enable, border none\"").arg(anyOf(m_titles)));
     if (!ruled)
         Logger(LogCategory::App).error(QStringLiteral("overlay_placement_failed compositor=sway"));
     qApp->installEventFilter(this);

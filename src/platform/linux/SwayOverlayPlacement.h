@@ -7,10 +7,10 @@ class QWidget;
 
 namespace parlanote {
 
-// On sway, the overlays behave as on X11 although a Wayland client cannot place its own windows: through
-// sway's IPC they float above the windows on every workspace, never take the keyboard when they appear,
-// and are moved to where Parlanote put them. The rules match Parlanote's own windows only and last as
-// long as the sway session.
+// On sway, Parlanote's own windows behave as on X11 although a Wayland client cannot place them: through
+// sway's IPC the overlays and the panel float above the windows on every workspace (instead of being
+// tiled beside them), the overlays never take the keyboard when they appear, and each is moved to where
+// Parlanote put it. The rules match Parlanote's windows only and last as long as the sway session.
 class SwayOverlayPlacement final : public QObject {
     Q_OBJECT
 
@@ -18,8 +18,9 @@ public:
     // Whether this is a sway session (its IPC socket is named in $SWAYSOCK).
     static bool isAvailable();
 
-    // The overlays are the top-level windows with these titles.
-    explicit SwayOverlayPlacement(QStringList titles, QObject* parent = nullptr);
+    // The windows are the top-level windows with these titles; the overlays among them never get the
+    // keyboard.
+    SwayOverlayPlacement(QStringList windows, QStringList overlays, QObject* parent = nullptr);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
