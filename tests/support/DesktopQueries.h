@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -23,17 +24,15 @@ inline QString activeWindowName() {
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 
-// On the Wayland test desktop (sway): "title|app_id" of every application window, the focused one first.
-inline QStringList waylandWindows() {
+// On the Wayland test desktop (sway): every application window in sway's tree, in its order.
+inline QList<QJsonObject> waylandWindowNodes() {
     QProcess swaymsg;
     swaymsg.start("swaymsg", {"-t", "get_tree", "-r"});
     swaymsg.waitForFinished(5000);
-    QStringList windows;
+    QList<QJsonObject> windows;
     std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
-        if (node.contains("app_id")) {
-            const QString window = node.value("name").toString() + "|" + node.value("app_id").toString();
-            node.value("focused").toBool() ? windows.prepend(window) : windows.append(window);
-        }
+        if (node.contains("app_id"))
+            windows << node;
         for (const char* children : {"nodes", "floating_nodes"})
             for (const QJsonValue& child : node.value(children).toArray())
                 walk(child.toObject());
@@ -42,42 +41,36 @@ inline QStringList waylandWindows() {
     return windows;
 }
 
+inline QString waylandWindowName(const QJsonObject& node) {
+    return node.value("name").toString() + "|" + node.value("app_id").toString();
+}
+
+// "title|app_id" of every application window there.
+inline QStringList waylandWindows() {
+    QStringList windows;
+    for (const QJsonObject& node : waylandWindowNodes())
+        windows << waylandWindowName(node);
+    return windows;
+}
+
 // Where sway shows the window with this title there (layout coordinates); none when it does not.
 inline std::optional<QRect> waylandWindowFrame(const QString& title) {
-    QProcess swaymsg;
-    swaymsg.start("swaymsg", {"-t", "get_tree", "-r"});
-    swaymsg.waitForFinished(5000);
-    std::function<std::optional<QRect>(const QJsonObject&)> find =
-        [&](const QJsonObject& node) -> std::optional<QRect> {
-        if (node.contains("app_id") && node.value("name").toString() == title) {
-            const QJsonObject rect = node.value("rect").toObject();
-            return QRect(rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(),
-                         rect.value("height").toInt());
-        }
-        for (const char* children : {"nodes", "floating_nodes"})
-            for (const QJsonValue& child : node.value(children).toArray())
-                if (const auto found = find(child.toObject()))
-                    return found;
-        return std::nullopt;
-    };
-    return find(QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object());
+    for (const QJsonObject& node : waylandWindowNodes()) {
+        if (node.value("name").toString() != title)
+            continue;
+        const QJsonObject rect = node.value("rect").toObject();
+        return QRect(rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(),
+                     rect.value("height").toInt());
+    }
+    return std::nullopt;
 }
 
 // The window with the keyboard focus there; empty when none has it.
 inline QString focusedWaylandWindow() {
-    QProcess swaymsg;
-    swaymsg.start("swaymsg", {"-t", "get_tree", "-r"});
-    swaymsg.waitForFinished(5000);
-    std::function<QString(const QJsonObject&)> find = [&find](const QJsonObject& node) -> QString {
-        if (node.value("focused").toBool() && node.contains("app_id"))
-            return node.value("name").toString() + "|" + node.value("app_id").toString();
-        for (const char* children : {"nodes", "floating_nodes"})
-            for (const QJsonValue& child : node.value(children).toArray())
-                if (const QString found = find(child.toObject()); !found.isEmpty())
-                    return found;
-        return {};
-    };
-    return find(QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object());
+    for (const QJsonObject& node : waylandWindowNodes())
+        if (node.value("focused").toBool())
+            return waylandWindowName(node);
+    return {};
 }
 
 // Where an XEmbed tray (trayer) embedded an application's tray icon: Qt does not know it, the window tree

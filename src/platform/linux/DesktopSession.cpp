@@ -47,8 +47,7 @@ DesktopSession::DesktopSession(Session session, X11Display& display, const QStri
         m_registrar = m_ownedRegistrar.get();
         m_keyMonitor = m_ownedMonitor.get();
         m_keys = std::make_unique<XTestKeySynthesizer>(display);
-        m_pasteboard = std::make_unique<QtPasteboard>();
-        m_clipboard = QStringLiteral("qt");
+        makePasteboard();
         return;
     }
     if (PortalGlobalShortcuts::isOffered()) {
@@ -69,8 +68,13 @@ DesktopSession::DesktopSession(Session session, X11Display& display, const QStri
             QStringList{QStringLiteral("Parlanote HUD"), QStringLiteral("Parlanote notice"),
                         QStringLiteral("Parlanote"), QStringLiteral("Parlanote details")},
             QStringList{QStringLiteral("Parlanote HUD"), QStringLiteral("Parlanote notice")});
-    // Without wl-clipboard Qt still tries; it only works while one of our windows has the keyboard.
-    if (WlClipboardPasteboard::isAvailable()) {
+    makePasteboard();
+}
+
+// On Wayland a client without the keyboard may not set the clipboard: wl-copy does it for us. Without
+// wl-clipboard Qt still tries; that only works while one of our windows has the keyboard.
+void DesktopSession::makePasteboard() {
+    if (m_session == Session::wayland && WlClipboardPasteboard::isAvailable()) {
         m_pasteboard = std::make_unique<WlClipboardPasteboard>();
         m_clipboard = QStringLiteral("wl-clipboard");
     } else {

@@ -49,6 +49,7 @@ public:
 
 private:
     void makeWaylandKeys(const QString& stateDirectory);
+    void makePasteboard();
 
     Session m_session;
     PortalGlobalShortcuts* m_portal = nullptr;

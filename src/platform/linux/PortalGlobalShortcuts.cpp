@@ -9,6 +9,7 @@
 #include <QDBusVariant>
 #include <QPointer>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace parlanote {
 
@@ -19,7 +20,6 @@ const QString& portalPath = PortalRequest::path;
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString dictateShortcut = QStringLiteral("dictate");
 const QString cancelShortcut = QStringLiteral("cancel");
-constexpr int escapeKeyCode = 53;
 
 const Logger hotkeyLog(LogCategory::App);
 
@@ -223,7 +223,7 @@ void PortalGlobalShortcuts::handleSignal(const QDBusMessage& signal) {
     } else if (member == u"Activated" && shortcut == cancelShortcut) {
         const auto monitors = m_monitors;
         for (const auto& [token, monitor] : monitors)
-            monitor(KeyEvent{KeyEvent::Type::keyDown, 0, escapeKeyCode});
+            monitor(KeyEvent{KeyEvent::Type::keyDown, 0, X11KeyTable::keyCodeForKeysym(XK_Escape)});
     } else if (member == u"Deactivated" && shortcut == dictateShortcut && m_released) {
         m_released(m_id);
     }
