@@ -43,7 +43,9 @@ struct Cloud {
         server = std::make_unique<devcloud::DevCloudServer>(options);
         port = server->start();
         httplib::Client client("127.0.0.1", port);
-        const auto signIn = client.Post("/signin", "email=bench%40example.com", "application/x-www-form-urlencoded");
+        const auto signIn =
+            client.Post("/signin", "email=bench%40example.com&secret=" + server->signInSecret().toStdString(),
+                        "application/x-www-form-urlencoded");
         const QUrlQuery callback(QUrl(QString::fromStdString(signIn->get_header_value("Location"))));
         auth = {{"Authorization", "Bearer " + callback.queryItemValue("access_token").toStdString()}};
     }

@@ -110,7 +110,8 @@ int main(int argc, char* argv[]) {
     QtHttpTransport transport(clock);
     SessionKeychain sessions(paths.applicationDataDirectory());
     httplib::Client browser("127.0.0.1", server.url().port());
-    const auto page = browser.Post("/signin", "email=bench%40example.com", "application/x-www-form-urlencoded");
+    const auto page = browser.Post("/signin", "email=bench%40example.com&secret=" + server.signInSecret().toStdString(),
+                                   "application/x-www-form-urlencoded");
     sessions.save(*AuthURLHandler::parseCallback(QUrl(QString::fromStdString(page->get_header_value("Location")))));
     SupabaseAuthService auth(sessions, transport, server.url(), QString(), clock);
     CloudTranscriptionService transcription(server.url(), auth, transport, clock);

@@ -423,6 +423,13 @@ void AppDelegate::buildHistory() {
             menuBar->setRetryAvailable(history->lastFailure().has_value());
     };
     connect(history, &DictationHistory::changed, this, offerRetry);
+    // A failure is retried only under the account it was made under.
+    const auto accountKnown = [history] {
+        if (const std::optional<QString>& email = AccountStore::shared().email())
+            history->accountKnown(*email);
+    };
+    connect(&AccountStore::shared(), &AccountStore::emailChanged, history, accountKnown);
+    accountKnown();
     offerRetry();
     m_menuBar->onRetryLast = [self = QPointer(this)] {
         if (self)
@@ -451,6 +458,9 @@ void AppDelegate::buildMicrophoneChoice() {
 
 QString AppDelegate::retryLastDictation() {
     const auto failure = m_history ? m_history->lastFailure() : std::nullopt;
+    if (!failure && m_history && !m_history->entries().isEmpty() && m_history->entries().first().isRetryable())
+        return QStringLiteral("Nothing to retry: the last failed dictation was made under another account. Its "
+                              "text, where there is one, is on the Recent page.");
     if (!failure)
         return QStringLiteral("Nothing to retry: the last dictation did not fail.");
     if (!retryDictation(failure->id))
@@ -461,14 +471,14 @@ QString AppDelegate::retryLastDictation() {
 
 bool AppDelegate::retryDictation(const QString& id) {
     const auto entry = m_history ? m_history->entry(id) : std::nullopt;
-    if (!m_coordinator || !entry || !entry->isRetryable())
+    if (!m_coordinator || !entry || !m_history->canRetry(*entry))
         return false;
     return m_coordinator->retry({entry->id, entry->recording, entry->transcript});
 }
 
 bool AppDelegate::handleControlCommand(const QString& command) {
     if (command == u"sign-out") {
-        handleSignOut();
+        startDetached(signOut(), LogCategory::App, QStringLiteral("sign_out"));
         return true;
     }
     if (command == u"delete-account") {
@@ -534,13 +544,22 @@ void AppDelegate::handleSignInCallback(const StoredSession& session) {
         appLog.error(QStringLiteral("sign_in_callback_unexpected_in_local"));
         return;
     }
+    const bool replacing = supabase->hasSession();
     try {
         supabase->store().save(session);
     } catch (const std::exception&) {
         appLog.error(QStringLiteral("sign_in_callback_save_failed"));
+        m_menuBar->statusItem().showMessage(
+            QStringLiteral("Parlanote"),
+            QStringLiteral("Signing in did not finish: Parlanote could not save your session in %1. Check that "
+                           "the folder is yours and not full, then sign in again.")
+                .arg(QDir::toNativeSeparators(m_paths->applicationDataDirectory())));
         return;
     }
     AccountStore::shared().setEmail(std::nullopt);
+    // Another sign-in took this one's place: what it kept without knowing its account is nobody's now.
+    if (replacing)
+        m_history->signInEnded();
     m_panel->advanceFromSignIn();
     reregisterHotkey();
     m_menuBar->pingNow();
@@ -560,10 +579,28 @@ void AppDelegate::reopen() {
     m_panel->show();
 }
 
+// The session ends at the server first, so that its tokens stop working there; without an answer from
+// the server, the sign-out here still happens.
+QCoro::Task<void> AppDelegate::signOut() {
+    QPointer<AppDelegate> self(this);
+    try {
+        co_await m_authService->revokeSession();
+        appLog.info(QStringLiteral("sign_out_revoked"));
+    } catch (const std::exception& error) {
+        appLog.error(QStringLiteral("sign_out_revoke_failed type=%1").arg(typeNameOf(error)));
+    }
+    if (self)
+        handleSignOut();
+}
+
 void AppDelegate::handleSignOut() {
+    // A dictation being sent is kept for a retry by the account it was made under.
+    if (m_coordinator)
+        m_coordinator->dictationTask().cancel();
     if (m_authService)
         m_authService->signOut();
     AccountStore::shared().setEmail(std::nullopt);
+    m_history->signInEnded();
     m_panel->route(m_panelRouter->decide());
     m_panel->show();
     m_menuBar->pingNow();
@@ -573,7 +610,12 @@ void AppDelegate::handleSignOut() {
 QCoro::Task<void> AppDelegate::handleDeleteAccount() {
     if (!m_meService)
         throw MeServiceError::transport(QStringLiteral("meService unavailable"));
+    QPointer<AppDelegate> self(this);
     co_await m_meService->deleteAccount();
+    if (!self)
+        co_return;
+    // Nothing of the account stays on this computer: its history, failures and their recordings.
+    m_history->clear();
     handleSignOut();
 }
 
@@ -603,12 +645,7 @@ void AppDelegate::buildCompanionPanel() {
                              const PortalGlobalShortcuts* portal = self ? self->m_desktop->portal() : nullptr;
                              return portal ? portal->boundTrigger() : QString();
                          },
-                     .logOut =
-                         [self] {
-                             if (self)
-                                 self->handleSignOut();
-                             return finishedTask();
-                         },
+                     .logOut = [self] { return self ? self->signOut() : finishedTask(); },
                      .deleteAccount =
                          [self] {
                              if (!self)

@@ -72,6 +72,7 @@ public:
     // Opens the panel unless it is open: a start from the application menu while running, and the first
     // start where no tray shows the icon.
     void reopen();
+    QCoro::Task<void> signOut();
     void handleSignOut();
     // Deletes the account at the server, then signs out; throws MeServiceError and leaves everything
     // as it was when the server refuses.

@@ -27,6 +27,10 @@ public:
         sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         return *this;
     }
+    Statement& bind(int index, int value) {
+        sqlite3_bind_int(m_statement, index, value);
+        return *this;
+    }
     Statement& bind(int index, double value) {
         sqlite3_bind_double(m_statement, index, value);
         return *this;
@@ -37,6 +41,7 @@ public:
             throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
         return result == SQLITE_ROW;
     }
+    int integer(int column) const { return sqlite3_column_int(m_statement, column); }
     QString text(int column) const {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)));
     }
@@ -74,11 +79,30 @@ AccountDatabase::AccountDatabase(const QString& path, qint64 accessTokenLifetime
         throw std::runtime_error(db ? sqlite3_errmsg(db) : "cannot open the database");
     execute("PRAGMA foreign_keys = ON");
     execute("PRAGMA journal_mode = WAL");
+    migrate();
+}
+
+// Version 1 tokens belonged to no sign-in and could not be signed out one by one: they go, and their
+// users sign in again.
+void AccountDatabase::migrate() {
+    Statement version(m_db.get(), "PRAGMA user_version");
+    version.step();
+    if (version.integer(0) >= 2)
+        return;
+    execute("BEGIN");
     execute("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE)");
-    execute("CREATE TABLE IF NOT EXISTS access_tokens (token TEXT PRIMARY KEY, "
-            "user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE, expires_at REAL NOT NULL)");
-    execute("CREATE TABLE IF NOT EXISTS refresh_tokens (token TEXT PRIMARY KEY, "
-            "user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE, used INTEGER NOT NULL DEFAULT 0)");
+    execute("DROP TABLE IF EXISTS access_tokens");
+    execute("DROP TABLE IF EXISTS refresh_tokens");
+    execute("CREATE TABLE access_tokens (token TEXT PRIMARY KEY, "
+            "user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE, session TEXT NOT NULL, "
+            "expires_at REAL NOT NULL)");
+    execute("CREATE TABLE refresh_tokens (token TEXT PRIMARY KEY, "
+            "user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE, session TEXT NOT NULL, "
+            "issued_at REAL NOT NULL)");
+    execute("CREATE INDEX access_tokens_session ON access_tokens (session)");
+    execute("CREATE INDEX refresh_tokens_session ON refresh_tokens (session)");
+    execute("PRAGMA user_version = 2");
+    execute("COMMIT");
 }
 
 AccountDatabase::~AccountDatabase() = default;
@@ -92,18 +116,22 @@ void AccountDatabase::execute(const char* sql) {
     }
 }
 
-IssuedSession AccountDatabase::issue(const QString& accountId, double now) {
-    const IssuedSession session{randomToken(), randomToken(), m_lifetime, now + double(m_lifetime)};
-    Statement(m_db.get(), "INSERT INTO access_tokens (token, user_id, expires_at) VALUES (?, ?, ?)")
-        .bind(1, session.accessToken)
+IssuedSession AccountDatabase::issue(const QString& accountId, const QString& session, double now) {
+    Statement(m_db.get(), "DELETE FROM access_tokens WHERE expires_at <= ?").bind(1, now).step();
+    const IssuedSession issued{randomToken(), randomToken(), m_lifetime, now + double(m_lifetime)};
+    Statement(m_db.get(), "INSERT INTO access_tokens (token, user_id, session, expires_at) VALUES (?, ?, ?, ?)")
+        .bind(1, issued.accessToken)
         .bind(2, accountId)
-        .bind(3, session.expiresAt)
+        .bind(3, session)
+        .bind(4, issued.expiresAt)
         .step();
-    Statement(m_db.get(), "INSERT INTO refresh_tokens (token, user_id) VALUES (?, ?)")
-        .bind(1, session.refreshToken)
+    Statement(m_db.get(), "INSERT INTO refresh_tokens (token, user_id, session, issued_at) VALUES (?, ?, ?, ?)")
+        .bind(1, issued.refreshToken)
         .bind(2, accountId)
+        .bind(3, session)
+        .bind(4, now)
         .step();
-    return session;
+    return issued;
 }
 
 IssuedSession AccountDatabase::signIn(const QString& email, double now) {
@@ -114,27 +142,55 @@ IssuedSession AccountDatabase::signIn(const QString& email, double now) {
         .step();
     Statement find(m_db.get(), "SELECT id FROM users WHERE email = ?");
     find.bind(1, email).step();
-    return issue(find.text(0), now);
+    const QString accountId = find.text(0);
+    const IssuedSession issued = issue(accountId, QUuid::createUuid().toString(QUuid::WithoutBraces), now);
+    // Each session holds one refresh token: the account's least recently used sessions beyond the limit end.
+    Statement(m_db.get(), "DELETE FROM refresh_tokens WHERE user_id = ?1 AND token NOT IN (SELECT token FROM "
+                          "refresh_tokens WHERE user_id = ?1 ORDER BY issued_at DESC LIMIT ?2)")
+        .bind(1, accountId)
+        .bind(2, maxSessionsPerAccount)
+        .step();
+    Statement(m_db.get(), "DELETE FROM access_tokens WHERE user_id = ?1 AND session NOT IN (SELECT session FROM "
+                          "refresh_tokens WHERE user_id = ?1)")
+        .bind(1, accountId)
+        .step();
+    return issued;
 }
 
 std::optional<IssuedSession> AccountDatabase::refresh(const QString& refreshToken, double now) {
     std::lock_guard lock(m_mutex);
-    Statement spend(m_db.get(), "UPDATE refresh_tokens SET used = 1 WHERE token = ? AND used = 0 RETURNING user_id");
+    // Spent by deleting it: of two refreshes with the same token, one gets the row.
+    Statement spend(m_db.get(), "DELETE FROM refresh_tokens WHERE token = ? RETURNING user_id, session");
     if (!spend.bind(1, refreshToken).step())
         return std::nullopt;
     const QString accountId = spend.text(0);
+    const QString session = spend.text(1);
     while (spend.step()) {
     }
-    return issue(accountId, now);
+    return issue(accountId, session, now);
 }
 
 std::optional<Account> AccountDatabase::accountForAccessToken(const QString& accessToken, double now) {
     std::lock_guard lock(m_mutex);
-    Statement find(m_db.get(), "SELECT users.id, users.email FROM access_tokens JOIN users ON users.id = "
-                               "access_tokens.user_id WHERE access_tokens.token = ? AND access_tokens.expires_at > ?");
+    Statement find(m_db.get(),
+                   "SELECT users.id, users.email, access_tokens.session FROM access_tokens JOIN users ON users.id = "
+                   "access_tokens.user_id WHERE access_tokens.token = ? AND access_tokens.expires_at > ?");
     if (!find.bind(1, accessToken).bind(2, now).step())
         return std::nullopt;
-    return Account{find.text(0), find.text(1)};
+    return Account{find.text(0), find.text(1), find.text(2)};
+}
+
+void AccountDatabase::signOut(const QString& session) {
+    std::lock_guard lock(m_mutex);
+    Statement(m_db.get(), "DELETE FROM access_tokens WHERE session = ?").bind(1, session).step();
+    Statement(m_db.get(), "DELETE FROM refresh_tokens WHERE session = ?").bind(1, session).step();
+}
+
+int AccountDatabase::tokenCount() {
+    std::lock_guard lock(m_mutex);
+    Statement count(m_db.get(), "SELECT (SELECT count(*) FROM access_tokens) + (SELECT count(*) FROM refresh_tokens)");
+    count.step();
+    return count.integer(0);
 }
 
 void AccountDatabase::deleteAccount(const QString& accountId) {

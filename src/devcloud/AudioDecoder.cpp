@@ -77,6 +77,9 @@ std::vector<int16_t> decodeToSpeechSamples(const QString& path, double maxSecond
     std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
     check(avcodec_parameters_to_context(decoder.get(), format->streams[streamIndex]->codecpar), "bad audio parameters");
     check(avcodec_open2(decoder.get(), codec, nullptr), "the audio codec could not be opened");
+    // Below telephone quality nothing can be heard, and a few bytes could claim hours of it.
+    if (decoder->sample_rate < minSampleRate)
+        throw UndecodableAudio("the sample rate is below 8 kHz");
 
     SwrContext* rawResampler = nullptr;
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;

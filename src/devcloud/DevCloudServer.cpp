@@ -3,6 +3,8 @@
 #include "devcloud/AccountDatabase.h"
 #include "devcloud/AudioDecoder.h"
 #include "devcloud/GuardedHttpServer.h"
+#include "devcloud/MultipartForm.h"
+#include "devcloud/SignInLimiter.h"
 #include "devcloud/PronouncingDictionary.h"
 #include "devcloud/SpeechRecognizer.h"
 #include "devcloud/TextProcessor.h"
@@ -16,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUrlQuery>
@@ -98,27 +101,97 @@ QString plausibleState(const QString& state) {
     return pattern.match(state).hasMatch() ? state : QString();
 }
 
-QString signInHtml(const QString& email, const QString& state, const QString& error) {
+QString signInHtml(const QString& email, const QString& state, const QString& secret, const QString& error) {
     return QStringLiteral(
                "<!doctype html><html><head><meta charset=\"utf-8\"><title>Sign in to Parlanote</title>"
                "<style>body{font-family:sans-serif;max-width:24rem;margin:4rem auto}input,button{font-size:1rem;"
                "padding:.5rem;width:100%;box-sizing:border-box;margin:.25rem 0}.error{color:#b00}</style></head>"
-               "<body><h1>Sign in to Parlanote</h1><p>This local server signs you in with your e-mail address "
-               "alone and creates your account on first use.</p>%2"
+               "<body><h1>Sign in to Parlanote</h1><p>This server on your computer signs in its owner: the page "
+               "Parlanote opens carries a secret only your files hold. Your account is made on first use.</p>%2"
                "<form method=\"post\" action=\"/signin\"><label for=\"email\">E-mail</label>"
-               "<input id=\"email\" name=\"email\" type=\"email\" required value=\"%1\">%3"
+               "<input id=\"email\" name=\"email\" type=\"email\" required value=\"%1\">%3%4"
                "<button type=\"submit\">Sign in</button></form></body></html>")
         .arg(email.toHtmlEscaped(),
              error.isEmpty() ? QString() : "<p class=\"error\">" + error.toHtmlEscaped() + "</p>",
-             state.isEmpty() ? QString() : "<input type=\"hidden\" name=\"state\" value=\"" + state + "\">");
+             state.isEmpty() ? QString() : "<input type=\"hidden\" name=\"state\" value=\"" + state + "\">",
+             secret.isEmpty() ? QString() : "<input type=\"hidden\" name=\"secret\" value=\"" + secret + "\">");
 }
 
+// No spaces, line breaks, invisible or direction-changing characters: an address shows as what it is.
 bool plausibleEmail(const QString& email) {
     const qsizetype at = email.indexOf(u'@');
-    return email.size() <= 254 && at > 0 && at < email.size() - 1 && !email.contains(u' ');
+    if (email.size() > 254 || at <= 0 || at >= email.size() - 1)
+        return false;
+    const QList<uint> codePoints = email.toUcs4();
+    return std::none_of(codePoints.cbegin(), codePoints.cend(), [](uint c) {
+        const QChar::Category category = QChar::category(char32_t(c));
+        return category == QChar::Other_Control || category == QChar::Other_Format ||
+               category == QChar::Other_Surrogate || category == QChar::Other_PrivateUse ||
+               category == QChar::Other_NotAssigned || category == QChar::Separator_Space ||
+               category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+    });
+}
+
+// The server takes a multipart body apart as it arrives, where no limit sees what comes before its first
+// boundary: while it is read, the request does not say it is one.
+class ContentTypeHidden {
+public:
+    ContentTypeHidden(const httplib::Request& request, bool hide)
+        : m_request(const_cast<httplib::Request&>(request)) {
+        const auto it = m_request.headers.find("Content-Type");
+        if (!hide || it == m_request.headers.end())
+            return;
+        m_value = it->second;
+        m_request.headers.erase(it);
+        m_hidden = true;
+    }
+    ~ContentTypeHidden() {
+        if (m_hidden)
+            m_request.headers.emplace("Content-Type", m_value);
+    }
+    ContentTypeHidden(const ContentTypeHidden&) = delete;
+    ContentTypeHidden& operator=(const ContentTypeHidden&) = delete;
+
+private:
+    httplib::Request& m_request;
+    std::string m_value;
+    bool m_hidden = false;
+};
+
+// Constant time: how much of a guess was right does not show in the answer's timing.
+bool sameSecret(const QString& given, const QString& secret) {
+    const QByteArray a = given.toUtf8();
+    const QByteArray b = secret.toUtf8();
+    unsigned char difference = a.size() == b.size() ? 0 : 1;
+    for (qsizetype i = 0; i < b.size(); ++i)
+        difference |= static_cast<unsigned char>(b[i] ^ (i < a.size() ? a[i] : 0));
+    return difference == 0 && !secret.isEmpty();
+}
+
+QString randomSecret() {
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 } // namespace
+
+// A place in the line for the recognisers, given back when the request is answered.
+class DevCloudServer::TranscriptionLine {
+public:
+    TranscriptionLine(std::atomic<int>& line, int capacity)
+        : m_line(line)
+        , m_entered(++line <= capacity) {}
+    ~TranscriptionLine() { --m_line; }
+    TranscriptionLine(const TranscriptionLine&) = delete;
+    TranscriptionLine& operator=(const TranscriptionLine&) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    std::atomic<int>& m_line;
+    bool m_entered;
+};
 
 struct DevCloudServer::Caller {
     Account account;
@@ -134,7 +207,10 @@ DevCloudServer::DevCloudServer(DevCloudOptions options)
     m_recognizer = std::make_unique<SpeechRecognizer>(models, *m_dictionary, m_options.recognizerWorkers);
     // A streamed dictation may be as long as the largest upload holds (AAC at 32 kbit/s is 4 kB a second).
     m_sessions = std::make_unique<TranscriptionSessions>(
-        *m_recognizer, std::min(m_options.maxUploadBytes / 4000, qint64(m_options.maxAudioSeconds)) * 16000);
+        *m_recognizer, std::min(m_options.maxUploadBytes / 4000, qint64(m_options.maxAudioSeconds)) * 16000,
+        m_options.recognizerWorkers);
+    m_signIns = std::make_unique<SignInLimiter>(m_options.signInsPerAddress, m_options.signInsPerClient);
+    m_signInSecret = m_options.signInSecret.isEmpty() ? randomSecret() : m_options.signInSecret;
     m_server->set_tcp_nodelay(true);
     // Each open connection holds a worker while it waits for its next request (32 of them): enough for the
     // streams, uploads and probes of a few clients, and idle connections let go soon.
@@ -156,40 +232,76 @@ void DevCloudServer::addRoutes() {
         return applyFault(request, response) ? httplib::Server::HandlerResponse::Handled
                                              : httplib::Server::HandlerResponse::Unhandled;
     });
-    const auto route = [this](auto method) {
+    const auto open = [this](auto method) {
         return [this, method](const httplib::Request& request, httplib::Response& response) {
             GuardedHttpServer::bodyRead();
             (this->*method)(request, response);
         };
     };
     // Bodies are read here rather than by the server, which would buffer chunked bodies without a limit.
-    const auto withBody = [this](auto method) {
-        return [this, method](const httplib::Request& request, httplib::Response& response,
-                              const httplib::ContentReader& reader) {
-            httplib::Request whole = request;
-            if (readBody(whole, reader, response))
-                (this->*method)(whole, response);
+    const auto openWithBody = [this](auto method, std::size_t limit) {
+        return [this, method, limit](const httplib::Request& request, httplib::Response& response,
+                                     const httplib::ContentReader& reader) {
+            if (const auto whole = readBody(request, reader, response, limit))
+                (this->*method)(*whole, response);
         };
     };
-    server.Post("/auth/v1/token", withBody(&DevCloudServer::tokenEndpoint));
-    server.Get("/signin", route(&DevCloudServer::signInPage));
-    server.Post("/signin", withBody(&DevCloudServer::signIn));
-    server.Get("/v1/me", route(&DevCloudServer::me));
-    server.Delete("/v1/me", route(&DevCloudServer::deleteMe));
-    server.Post("/v1/transcribe", withBody(&DevCloudServer::transcribe));
-    server.Post("/v1/transcribe/sessions", withBody(&DevCloudServer::openSession));
-    server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/audio)", withBody(&DevCloudServer::appendToSession));
-    server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/finish)", withBody(&DevCloudServer::finishSession));
-    server.Delete(R"(/v1/transcribe/sessions/([0-9a-f-]{36}))", route(&DevCloudServer::discardSession));
-    server.Post("/v1/process", withBody(&DevCloudServer::process));
-    server.Post("/v1/vocabulary/expand", withBody(&DevCloudServer::expand));
-    server.Post("/_admin/faults", withBody(&DevCloudServer::addFault));
-    server.Delete("/_admin/faults", [this](const httplib::Request& request, httplib::Response& response) {
-        if (!adminAllowed(request, response))
+    // The caller is known before a byte of the body is read: a stranger's body is never taken in.
+    const auto signedIn = [this](auto method) {
+        return [this, method](const httplib::Request& request, httplib::Response& response) {
+            GuardedHttpServer::bodyRead();
+            if (const auto caller = authenticate(request, response))
+                (this->*method)(request, response, *caller);
+        };
+    };
+    const auto signedInWithBody = [this](auto method, std::size_t limit) {
+        return [this, method, limit](const httplib::Request& request, httplib::Response& response,
+                                     const httplib::ContentReader& reader) {
+            const auto caller = authenticate(request, response);
+            if (!caller)
+                return;
+            if (const auto whole = readBody(request, reader, response, limit))
+                (this->*method)(*whole, response, *caller);
+        };
+    };
+    server.Post("/auth/v1/token", openWithBody(&DevCloudServer::tokenEndpoint, maxJsonBytes));
+    server.Post("/auth/v1/logout", signedInWithBody(&DevCloudServer::logout, maxJsonBytes));
+    server.Get("/signin", open(&DevCloudServer::signInPage));
+    server.Post("/signin", openWithBody(&DevCloudServer::signIn, maxFormBytes));
+    server.Get("/v1/me", signedIn(&DevCloudServer::me));
+    server.Delete("/v1/me", signedIn(&DevCloudServer::deleteMe));
+    // An upload holds its place in the line for the recognisers before its body is read.
+    server.Post("/v1/transcribe", [this](const httplib::Request& request, httplib::Response& response,
+                                         const httplib::ContentReader& reader) {
+        const auto caller = authenticate(request, response);
+        if (!caller)
             return;
-        m_faults.clear();
-        response.status = 204;
+        const TranscriptionLine place(m_transcriptionsInLine, m_options.maxTranscriptionsInLine);
+        if (!place.entered()) {
+            response.set_header("Retry-After", "1");
+            detail(response, 503, QStringLiteral("too many transcriptions at once"));
+            return;
+        }
+        if (const auto whole = readBody(request, reader, response, payloadLimit()))
+            transcribe(*whole, response, *caller);
     });
+    server.Post("/v1/transcribe/sessions", signedInWithBody(&DevCloudServer::openSession, maxJsonBytes));
+    server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/audio)",
+                signedInWithBody(&DevCloudServer::appendToSession, maxJsonBytes));
+    server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/finish)",
+                signedInWithBody(&DevCloudServer::finishSession, maxJsonBytes));
+    server.Delete(R"(/v1/transcribe/sessions/([0-9a-f-]{36}))", signedIn(&DevCloudServer::discardSession));
+    server.Post("/v1/process", signedInWithBody(&DevCloudServer::process, maxJsonBytes));
+    server.Post("/v1/vocabulary/expand", signedInWithBody(&DevCloudServer::expand, maxJsonBytes));
+    if (m_options.testControls) {
+        server.Post("/_admin/faults", openWithBody(&DevCloudServer::addFault, maxJsonBytes));
+        server.Delete("/_admin/faults", [this](const httplib::Request& request, httplib::Response& response) {
+            if (!adminAllowed(request, response))
+                return;
+            m_faults.clear();
+            response.status = 204;
+        });
+    }
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         detail(response, 500, QStringLiteral("internal error"));
     });
@@ -204,41 +316,42 @@ void DevCloudServer::addRoutes() {
     });
 }
 
-bool DevCloudServer::readBody(httplib::Request& request, const httplib::ContentReader& reader,
-                              httplib::Response& response) const {
+// Every byte counts against the limit, a multipart body's too: it is read whole as it came, and taken
+// apart afterwards.
+std::optional<httplib::Request> DevCloudServer::readBody(const httplib::Request& original,
+                                                        const httplib::ContentReader& reader,
+                                                        httplib::Response& response, std::size_t limit) const {
+    httplib::Request request = original;
     std::size_t received = 0;
     bool tooLarge = false;
-    const auto take = [&](std::string& into, const char* data, std::size_t size) {
+    const auto take = [&](const char* data, std::size_t size) {
         received += size;
-        tooLarge = received > payloadLimit();
+        tooLarge = received > limit;
         if (!tooLarge)
-            into.append(data, size);
+            request.body.append(data, size);
         return !tooLarge;
     };
+    const std::optional<std::string> boundary = MultipartForm::boundary(request.get_header_value("Content-Type"));
     bool complete = false;
-    if (request.is_multipart_form_data()) {
-        std::string* part = nullptr;
-        complete = reader(
-            [&](const httplib::MultipartFormData& header) {
-                part = &request.files.emplace(header.name, header)->second.content;
-                return true;
-            },
-            [&](const char* data, std::size_t size) { return part && take(*part, data, size); });
-    } else {
-        complete = reader([&](const char* data, std::size_t size) { return take(request.body, data, size); });
-        if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
-            httplib::detail::parse_query_text(request.body, request.params);
+    {
+        // The server would otherwise take a multipart body apart as it arrives, where no limit sees it.
+        const ContentTypeHidden hidden(original, boundary.has_value());
+        complete = reader(take);
     }
     GuardedHttpServer::bodyRead();
+    if (complete && boundary && !MultipartForm::parse(request.body, *boundary, request.files)) {
+        detail(response, 400, QStringLiteral("the multipart form could not be read"));
+        return std::nullopt;
+    }
     if (complete)
-        return true;
+        return request;
     // What is left of the body is not read: the connection cannot carry another request.
     response.set_header("Connection", "close");
     if (tooLarge || response.status == 413)
-        detail(response, 413, QStringLiteral("the request is larger than %1 MB").arg(payloadLimit() / 1048576));
+        detail(response, 413, QStringLiteral("the request is larger than %1 KB").arg(limit / 1024));
     else
         detail(response, 400, QStringLiteral("the request body could not be read"));
-    return false;
+    return std::nullopt;
 }
 
 std::size_t DevCloudServer::payloadLimit() const {
@@ -283,6 +396,8 @@ std::optional<DevCloudServer::Caller> DevCloudServer::authenticate(const httplib
         if (const auto account = m_accounts->accountForAccessToken(header.mid(7).trimmed(), now()))
             return Caller{*account};
     }
+    // The body, if any, is not read: the connection cannot carry another request.
+    response.set_header("Connection", "close");
     detail(response, 401, QStringLiteral("missing, unknown or expired access token"));
     return std::nullopt;
 }
@@ -323,8 +438,16 @@ void protectPage(httplib::Response& response) {
 void DevCloudServer::signInPage(const httplib::Request& request, httplib::Response& response) {
     protectPage(response);
     const QString state = plausibleState(QString::fromStdString(request.get_param_value("state")));
-    response.set_content(signInHtml(QString::fromStdString(request.get_param_value("email")), state, {}).toStdString(),
-                         "text/html; charset=utf-8");
+    const QString secret = plausibleState(QString::fromStdString(request.get_param_value("secret")));
+    response.set_content(
+        signInHtml(QString::fromStdString(request.get_param_value("email")), state, secret, {}).toStdString(),
+        "text/html; charset=utf-8");
+}
+
+// The session's tokens, access and refresh, stop working.
+void DevCloudServer::logout(const httplib::Request&, httplib::Response& response, const Caller& caller) {
+    m_accounts->signOut(caller.account.session);
+    response.status = 204;
 }
 
 void DevCloudServer::signIn(const httplib::Request& request, httplib::Response& response) {
@@ -332,13 +455,20 @@ void DevCloudServer::signIn(const httplib::Request& request, httplib::Response& 
     const QUrlQuery form(QString::fromStdString(request.body));
     const QString email = form.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded).trimmed().toLower();
     const QString state = plausibleState(form.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded));
-    if (!plausibleEmail(email)) {
-        response.status = 400;
-        response.set_content(
-            signInHtml(email, state, QStringLiteral("Please enter a valid e-mail address.")).toStdString(),
-            "text/html; charset=utf-8");
-        return;
-    }
+    const QString secret = form.queryItemValue(QStringLiteral("secret"), QUrl::FullyDecoded);
+    const auto refuse = [&](int status, const QString& why) {
+        response.status = status;
+        response.set_content(signInHtml(email, state, plausibleState(secret), why).toStdString(),
+                             "text/html; charset=utf-8");
+    };
+    // Only this computer's owner holds the secret: another user of it cannot sign in as anyone.
+    if (form.queryItems().size() > maxFormFields || !sameSecret(secret, m_signInSecret))
+        return refuse(403, QStringLiteral("This page was not opened by Parlanote on this computer. Sign in from "
+                                          "Parlanote's panel."));
+    if (!plausibleEmail(email))
+        return refuse(400, QStringLiteral("Please enter a valid e-mail address."));
+    if (!m_signIns->admit(email.toStdString(), request.remote_addr))
+        return refuse(429, QStringLiteral("Too many sign-ins. Please wait a few minutes and try again."));
     const IssuedSession session = m_accounts->signIn(email, now());
     QString callback = QStringLiteral("parlanote-auth://auth/callback?access_token=%1&refresh_token=%2&expires_at=%3")
                            .arg(session.accessToken, session.refreshToken)
@@ -352,38 +482,20 @@ void DevCloudServer::signIn(const httplib::Request& request, httplib::Response& 
                          "text/html; charset=utf-8");
 }
 
-void DevCloudServer::me(const httplib::Request& request, httplib::Response& response) {
-    if (const auto caller = authenticate(request, response))
-        reply(response, 200,
-              {{QStringLiteral("id"), caller->account.id}, {QStringLiteral("email"), caller->account.email}});
+void DevCloudServer::me(const httplib::Request&, httplib::Response& response, const Caller& caller) {
+    reply(response, 200, {{QStringLiteral("id"), caller.account.id}, {QStringLiteral("email"), caller.account.email}});
 }
 
-void DevCloudServer::deleteMe(const httplib::Request& request, httplib::Response& response) {
-    const auto caller = authenticate(request, response);
-    if (!caller)
-        return;
+void DevCloudServer::deleteMe(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
     if (request.get_header_value("X-Confirm-Delete") != "nnyyucdkgjww-lju") {
         detail(response, 400, QStringLiteral("confirm the deletion with the X-Confirm-Delete header"));
         return;
     }
-    m_accounts->deleteAccount(caller->account.id);
+    m_accounts->deleteAccount(caller.account.id);
     response.status = 204;
 }
 
-void DevCloudServer::transcribe(const httplib::Request& request, httplib::Response& response) {
-    if (!authenticate(request, response))
-        return;
-    // Each transcription in line holds a worker: a bounded line leaves workers for everything else.
-    if (++m_transcriptionsInLine > m_options.maxTranscriptionsInLine) {
-        --m_transcriptionsInLine;
-        response.set_header("Retry-After", "1");
-        detail(response, 503, QStringLiteral("too many transcriptions at once"));
-        return;
-    }
-    const struct LeaveLine {
-        std::atomic<int>& line;
-        ~LeaveLine() { --line; }
-    } leaveLine{m_transcriptionsInLine};
+void DevCloudServer::transcribe(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
     if (!request.is_multipart_form_data() || !request.has_file("file")) {
         detail(response, 400, QStringLiteral("expected a multipart form with a \"file\" part"));
         return;
@@ -421,9 +533,12 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
     // The upload has no name on disk while it is decoded: a server killed now leaves nothing behind.
     const QString openFile = QStringLiteral("/proc/self/fd/%1").arg(upload.handle());
     QFile::remove(upload.fileName());
+    // What a file may hold is bounded by its size too: a few bytes cannot cost minutes of recognition.
+    const double maxSeconds =
+        std::min(m_options.maxAudioSeconds, double(file.content.size()) / double(minUploadBytesPerSecond));
     std::vector<int16_t> samples;
     try {
-        samples = decodeToSpeechSamples(openFile, m_options.maxAudioSeconds);
+        samples = decodeToSpeechSamples(openFile, maxSeconds);
     } catch (const AudioTooLong&) {
         detail(response, 413,
                QStringLiteral("the audio is longer than %1 minutes").arg(m_options.maxAudioSeconds / 60));
@@ -433,10 +548,12 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
                QStringLiteral("the audio could not be decoded: %1").arg(QString::fromUtf8(error.what())));
         return;
     }
-    // Waits for a decoder for a while, sweeping abandoned streams (which give theirs back) as it goes.
+    // Waits for a decoder for a while, sweeping abandoned streams and streams beyond their share (which give
+    // theirs back) as it goes.
     std::optional<QString> heard;
     for (int attempt = 0; attempt < 15 && !heard; ++attempt) {
         m_sessions->expireIdle();
+        m_sessions->makeRoomFor(caller.account.id);
         heard = m_recognizer->recognize(samples, *vocabulary, std::chrono::seconds(2));
     }
     if (!heard) {
@@ -452,10 +569,7 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
 
 // Streaming: a session is opened with the upload's optional fields (as JSON), fed numbered chunks of
 // 16 kHz mono 16-bit little-endian PCM, and finished with the reply v1/transcribe gives.
-void DevCloudServer::openSession(const httplib::Request& request, httplib::Response& response) {
-    const auto caller = authenticate(request, response);
-    if (!caller)
-        return;
+void DevCloudServer::openSession(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
     const auto body = request.body.empty() ? std::optional(QJsonObject()) : jsonBody(request, response);
     if (!body)
         return;
@@ -472,7 +586,7 @@ void DevCloudServer::openSession(const httplib::Request& request, httplib::Respo
         detail(response, 400, QStringLiteral("\"vocabulary\" must map words to lists of variants"));
         return;
     }
-    const auto id = m_sessions->open(caller->account.id, *vocabulary);
+    const auto id = m_sessions->open(caller.account.id, *vocabulary);
     if (!id) {
         response.set_header("Retry-After", "1");
         detail(response, 503, QStringLiteral("every recogniser is busy"));
@@ -481,10 +595,7 @@ void DevCloudServer::openSession(const httplib::Request& request, httplib::Respo
     reply(response, 201, {{QStringLiteral("id"), *id}});
 }
 
-void DevCloudServer::appendToSession(const httplib::Request& request, httplib::Response& response) {
-    const auto caller = authenticate(request, response);
-    if (!caller)
-        return;
+void DevCloudServer::appendToSession(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
     bool numbered = false;
     const int sequence = QString::fromStdString(request.get_param_value("seq")).toInt(&numbered);
     if (!numbered || request.body.size() % 2 != 0 ||
@@ -495,7 +606,7 @@ void DevCloudServer::appendToSession(const httplib::Request& request, httplib::R
     std::vector<int16_t> samples(request.body.size() / 2);
     if (!samples.empty())
         std::memcpy(samples.data(), request.body.data(), request.body.size());
-    switch (m_sessions->append(QString::fromStdString(request.matches[1]), caller->account.id, sequence, samples)) {
+    switch (m_sessions->append(QString::fromStdString(request.matches[1]), caller.account.id, sequence, samples)) {
     case TranscriptionSessions::Appended::ok:
         response.status = 204;
         return;
@@ -511,11 +622,8 @@ void DevCloudServer::appendToSession(const httplib::Request& request, httplib::R
     }
 }
 
-void DevCloudServer::finishSession(const httplib::Request& request, httplib::Response& response) {
-    const auto caller = authenticate(request, response);
-    if (!caller)
-        return;
-    const auto heard = m_sessions->finish(QString::fromStdString(request.matches[1]), caller->account.id);
+void DevCloudServer::finishSession(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
+    const auto heard = m_sessions->finish(QString::fromStdString(request.matches[1]), caller.account.id);
     if (!heard) {
         detail(response, 404, QStringLiteral("no such session"));
         return;
@@ -526,16 +634,11 @@ void DevCloudServer::finishSession(const httplib::Request& request, httplib::Res
            {QStringLiteral("duration_seconds"), heard->seconds}});
 }
 
-void DevCloudServer::discardSession(const httplib::Request& request, httplib::Response& response) {
-    const auto caller = authenticate(request, response);
-    if (!caller)
-        return;
-    response.status = m_sessions->discard(QString::fromStdString(request.matches[1]), caller->account.id) ? 204 : 404;
+void DevCloudServer::discardSession(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
+    response.status = m_sessions->discard(QString::fromStdString(request.matches[1]), caller.account.id) ? 204 : 404;
 }
 
-void DevCloudServer::process(const httplib::Request& request, httplib::Response& response) {
-    if (!authenticate(request, response))
-        return;
+void DevCloudServer::process(const httplib::Request& request, httplib::Response& response, const Caller&) {
     const auto body = jsonBody(request, response);
     if (!body)
         return;
@@ -575,9 +678,7 @@ void DevCloudServer::process(const httplib::Request& request, httplib::Response&
     }
 }
 
-void DevCloudServer::expand(const httplib::Request& request, httplib::Response& response) {
-    if (!authenticate(request, response))
-        return;
+void DevCloudServer::expand(const httplib::Request& request, httplib::Response& response, const Caller&) {
     const auto body = jsonBody(request, response);
     if (!body)
         return;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace httplib {
@@ -22,6 +23,7 @@ namespace parlanote::devcloud {
 
 class AccountDatabase;
 class GuardedHttpServer;
+class SignInLimiter;
 class PronouncingDictionary;
 class SpeechRecognizer;
 class TranscriptionSessions;
@@ -40,6 +42,13 @@ struct DevCloudOptions {
     int maxTranscriptionsInLine = 8;
     // A request's headers must have arrived this long after it began (slow connections are cut).
     std::chrono::milliseconds headerDeadline{5000};
+    // The secret a sign-in must carry: only the owner's files hold it. Empty: one is made at start.
+    QString signInSecret;
+    // Sign-ins within ten minutes: of one address, and from one client address.
+    int signInsPerAddress = 10;
+    int signInsPerClient = 30;
+    // The test controls under /_admin/ (faults); never on in the packaged service.
+    bool testControls = false;
     bool logRequests = true;
     // Told about every request served, with its duration in milliseconds (benchmarks).
     std::function<void(const QString& path, int status, double milliseconds)> onRequestServed;
@@ -49,8 +58,14 @@ struct DevCloudOptions {
 // over HTTP on its own thread pool. Everything runs offline.
 class DevCloudServer {
 public:
-    // The test controls under /_admin/ answer only loopback callers that send this header as "1".
+    // The test controls under /_admin/, when on, answer only loopback callers that send this header as "1".
     static constexpr const char* adminHeader = "X-Parlanote-Admin";
+    // Bodies of uploads may hold this little per second of audio at the least: a few bytes cannot claim
+    // minutes of it.
+    static constexpr qint64 minUploadBytesPerSecond = 250;
+    // A sign-in form holds an address, a state and a secret.
+    static constexpr std::size_t maxFormBytes = 4096;
+    static constexpr int maxFormFields = 8;
 
     explicit DevCloudServer(DevCloudOptions options);
     ~DevCloudServer();
@@ -64,30 +79,35 @@ public:
     void stop();
 
     QUrl url(const QString& path = QStringLiteral("/")) const;
+    const QString& signInSecret() const { return m_signInSecret; }
+    AccountDatabase& accounts() { return *m_accounts; }
     FaultInjector& faults() { return m_faults; }
     TranscriptionSessions& sessions() { return *m_sessions; }
 
 private:
     void addRoutes();
-    // Reads the body of a request into it, with the size limit; answers and returns false when it cannot.
-    bool readBody(httplib::Request& request, const httplib::ContentReader& reader, httplib::Response& response) const;
+    struct Caller;
+    class TranscriptionLine;
+    // Reads the body of a request into it, up to limit bytes; answers and returns false when it cannot.
+    std::optional<httplib::Request> readBody(const httplib::Request& request, const httplib::ContentReader& reader,
+                                             httplib::Response& response, std::size_t limit) const;
     std::size_t payloadLimit() const;
     void tokenEndpoint(const httplib::Request& request, httplib::Response& response);
+    void logout(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void signInPage(const httplib::Request& request, httplib::Response& response);
     void signIn(const httplib::Request& request, httplib::Response& response);
-    void me(const httplib::Request& request, httplib::Response& response);
-    void deleteMe(const httplib::Request& request, httplib::Response& response);
-    void transcribe(const httplib::Request& request, httplib::Response& response);
-    void openSession(const httplib::Request& request, httplib::Response& response);
-    void appendToSession(const httplib::Request& request, httplib::Response& response);
-    void finishSession(const httplib::Request& request, httplib::Response& response);
-    void discardSession(const httplib::Request& request, httplib::Response& response);
-    void process(const httplib::Request& request, httplib::Response& response);
-    void expand(const httplib::Request& request, httplib::Response& response);
+    void me(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void deleteMe(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void transcribe(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void openSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void appendToSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void finishSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void discardSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void process(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void expand(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     static bool adminAllowed(const httplib::Request& request, httplib::Response& response);
     void addFault(const httplib::Request& request, httplib::Response& response);
     bool applyFault(const httplib::Request& request, httplib::Response& response);
-    struct Caller;
     std::optional<Caller> authenticate(const httplib::Request& request, httplib::Response& response);
 
     DevCloudOptions m_options;
@@ -96,6 +116,8 @@ private:
     std::unique_ptr<SpeechRecognizer> m_recognizer;
     std::unique_ptr<TranscriptionSessions> m_sessions;
     std::unique_ptr<GuardedHttpServer> m_server;
+    std::unique_ptr<SignInLimiter> m_signIns;
+    QString m_signInSecret;
     FaultInjector m_faults;
     std::thread m_thread;
     int m_port = -1;

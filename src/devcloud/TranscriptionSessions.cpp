@@ -4,9 +4,10 @@
 
 namespace parlanote::devcloud {
 
-TranscriptionSessions::TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples)
+TranscriptionSessions::TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples, int decoders)
     : m_recognizer(recognizer)
-    , m_maxSamples(maxSamples) {}
+    , m_maxSamples(maxSamples)
+    , m_decoders(std::max(1, decoders)) {}
 
 std::optional<QString> TranscriptionSessions::open(const QString& account,
                                                    const QMap<QString, QStringList>& vocabulary) {
@@ -15,6 +16,8 @@ std::optional<QString> TranscriptionSessions::open(const QString& account,
     session->account = account;
     session->vocabulary = vocabulary;
     session->utterance = m_recognizer.startUtterance(vocabulary);
+    if (!session->utterance && makeRoomFor(account))
+        session->utterance = m_recognizer.startUtterance(vocabulary);
     if (!session->utterance)
         return std::nullopt;
     session->lastUsed = Clock::now();
@@ -61,8 +64,36 @@ TranscriptionSessions::Appended TranscriptionSessions::append(const QString& id,
     }
     session->utterance->feed(samples);
     ++session->nextSequence;
-    session->lastUsed = Clock::now();
+    // Only audio keeps a session alive: empty chunks cannot hold a recogniser.
+    if (!samples.empty())
+        session->lastUsed = Clock::now();
     return Appended::ok;
+}
+
+// Every account that streams, or asks to, gets its share of the decoders: another account's least recently
+// used session beyond its share ends (its dictation falls back to the upload).
+bool TranscriptionSessions::makeRoomFor(const QString& account) {
+    std::shared_ptr<Session> evicted;
+    {
+        std::lock_guard lock(m_mutex);
+        std::map<QString, int> held{{account, 0}};
+        for (const auto& [id, session] : m_sessions)
+            ++held[session->account];
+        const int share = std::max(1, m_decoders / int(held.size()));
+        auto oldest = m_sessions.end();
+        for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+            if (it->second->account != account && held[it->second->account] > share &&
+                (oldest == m_sessions.end() || it->second->lastUsed < oldest->second->lastUsed))
+                oldest = it;
+        }
+        if (oldest == m_sessions.end())
+            return false;
+        evicted = std::move(oldest->second);
+        m_sessions.erase(oldest);
+    }
+    std::lock_guard lock(evicted->mutex);
+    evicted->utterance.reset();
+    return true;
 }
 
 std::optional<TranscriptionSessions::Heard> TranscriptionSessions::finish(const QString& id, const QString& account) {

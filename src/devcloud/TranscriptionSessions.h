@@ -3,6 +3,7 @@
 #include "devcloud/SpeechRecognizer.h"
 
 #include <QMap>
+#include <algorithm>
 #include <QString>
 #include <chrono>
 #include <cstdint>
@@ -16,7 +17,9 @@ namespace parlanote::devcloud {
 
 // Transcriptions that are recognised while the audio arrives: each session holds a decoder, belongs to
 // one account, takes numbered chunks in order, and ends by finishing (the words heard) or by being
-// discarded. Idle sessions expire; nothing of a discarded or expired session is kept. Thread-safe.
+// discarded. Idle sessions expire (chunks without audio do not count as use); nothing of a discarded or
+// expired session is kept. While another account waits, an account holds at most its share of the
+// decoders. Thread-safe.
 class TranscriptionSessions {
 public:
     using Clock = std::chrono::steady_clock;
@@ -30,14 +33,16 @@ public:
         QMap<QString, QStringList> vocabulary;
     };
 
-    TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples);
+    TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples, int decoders);
 
-    // The new session's id; none when every decoder is busy.
+    // The new session's id; none when every decoder is busy with others' shares.
     std::optional<QString> open(const QString& account, const QMap<QString, QStringList>& vocabulary);
     Appended append(const QString& id, const QString& account, int sequence, const std::vector<int16_t>& samples);
     std::optional<Heard> finish(const QString& id, const QString& account);
     bool discard(const QString& id, const QString& account);
     int count() const;
+    // Ends a session of another account that holds more than its share; false when none does.
+    bool makeRoomFor(const QString& account);
     // What the session decoded so far expires after idleLimit without a request (now: for tests).
     void expireIdle(Clock::time_point now = Clock::now());
 
@@ -55,6 +60,7 @@ private:
 
     SpeechRecognizer& m_recognizer;
     qint64 m_maxSamples;
+    int m_decoders;
     mutable std::mutex m_mutex;
     std::map<QString, std::shared_ptr<Session>> m_sessions;
 };

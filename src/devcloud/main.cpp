@@ -1,4 +1,5 @@
 #include "devcloud/DevCloudServer.h"
+#include "devcloud/SignInSecretFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,7 +45,10 @@ DevCloudOptions parseOptions(const QCoreApplication& app) {
     const QCommandLineOption lifetime =
         withDefault(QStringLiteral("token-lifetime"), QStringLiteral("Access token lifetime."),
                     QStringLiteral("seconds"), QStringLiteral("3600"));
-    parser.addOptions({host, port, db, apiKey, maxUpload, lifetime});
+    const QCommandLineOption testControls(QStringLiteral("test-controls"),
+                                          QStringLiteral("Offer the test controls under /_admin/ (fault injection) to "
+                                                         "this machine's test tools."));
+    parser.addOptions({host, port, db, apiKey, maxUpload, lifetime, testControls});
     parser.process(app);
 
     DevCloudOptions options;
@@ -54,6 +58,7 @@ DevCloudOptions parseOptions(const QCoreApplication& app) {
     options.maxUploadBytes = parser.value(maxUpload).toLongLong() * 1024 * 1024;
     options.accessTokenLifetimeSeconds = std::max<qint64>(1, parser.value(lifetime).toLongLong());
     options.databasePath = parser.value(db);
+    options.testControls = parser.isSet(testControls);
     if (options.databasePath.isEmpty()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                QStringLiteral("/parlanote-devcloud");
@@ -87,6 +92,10 @@ int main(int argc, char* argv[]) {
                          options.port);
             return 1;
         }
+        const SignInSecretFile secret(port, server.signInSecret());
+        if (!secret.written())
+            std::fprintf(stderr, "parlanote-devcloud: cannot write the sign-in secret to %s\n",
+                         qPrintable(secret.path()));
         std::fprintf(stderr, "parlanote-devcloud: listening on http://%s:%d\n", qPrintable(options.host), port);
         int received = 0;
         sigwait(&stopSignals, &received);

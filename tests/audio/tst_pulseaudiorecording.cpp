@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <atomic>
 
 using namespace parlanote;
 using namespace parlanote::test;
@@ -127,6 +128,29 @@ private slots:
         QVERIFY(unloadModule(silence));
         QVERIFY(peakWhilePlaying(recorder, speech, "mic_in") > 0.01f); // the default one
         QTRY_COMPARE(missing, QStringList{"vmic2"});
+    }
+
+    // Picking another microphone, or the panel asking for the format, while recording leaves the running
+    // stream alone: blocks keep coming whole and the stop returns.
+    void changingTheMicrophoneWhileRecordingLeavesTheStreamAlone() {
+        PulseAudioInput input;
+        std::atomic<int> blocks = 0;
+        std::atomic<int> wrongSizes = 0;
+        input.start(
+            [&](const float*, int frames) {
+                ++blocks;
+                if (frames != PulseAudioInput::blockFrames)
+                    ++wrongSizes;
+            },
+            [](const QString&) {});
+        QTRY_VERIFY(blocks > 2);
+        input.setPreferredSource("vmic-that-is-not-there");
+        QCOMPARE(input.inputFormat().channels, 1); // the default, as the wanted one is missing
+        QVERIFY(!input.sources().isEmpty());
+        const int before = blocks;
+        QTRY_VERIFY(blocks > before + 5);
+        input.stop();
+        QCOMPARE(wrongSizes.load(), 0);
     }
 };
 

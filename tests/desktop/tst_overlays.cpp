@@ -1,5 +1,5 @@
 // The overlays on a real desktop: they never take the focus from the application the user types into,
-// not even when clicked, and the reconnecting notice answers Escape and Ctrl+V typed anywhere.
+// not even when clicked, and the reconnecting notice answers Escape typed anywhere, but not Ctrl+V.
 #include "DesktopFixture.h"
 #include "support/DesktopQueries.h"
 #include "ui/hud/InfoIslandController.h"
@@ -57,26 +57,20 @@ private slots:
         QTRY_COMPARE(target.text(), QStringLiteral("abc"));
     }
 
-    void reconnectingAnswersEscapeAndCtrlV_data() {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("escape") << "Escape"
-                                << "escKey";
-        QTest::newRow("ctrl+v") << "ctrl+v"
-                                << "cmdV";
-    }
-
-    void reconnectingAnswersEscapeAndCtrlV() {
-        QFETCH(QString, key);
-        QFETCH(QString, reason);
+    void reconnectingAnswersEscapeButNotCtrlV() {
         Overlays o;
         QtTarget target;
         QVERIFY(target.waitUntilFocused());
+        QVERIFY(o.desktop.pasteboard.setText("pasted by hand"));
         o.hud.handle(Phase::recording);
         o.island.show(InfoIslandPayload::reconnecting, std::nullopt);
-        QVERIFY(run("xdotool", {"key", key}));
-        QTRY_COMPARE(o.dismissals.size(), 1);
-        QCOMPARE(rawValue(o.dismissals.first()), reason);
+        // Ctrl+V in the editor pastes there and leaves the dictation being retried.
+        QVERIFY(run("xdotool", {"key", "ctrl+v"}));
+        QTRY_COMPARE(target.text(), QStringLiteral("pasted by hand"));
+        QVERIFY(o.island.isVisible());
+        QVERIFY(o.dismissals.isEmpty());
+        QVERIFY(run("xdotool", {"key", "Escape"}));
+        QTRY_COMPARE(o.dismissals, QList{InfoIslandDismissReason::escKey});
     }
 
     void ctrlVLeavesTheClipboardNoticeAlone() {

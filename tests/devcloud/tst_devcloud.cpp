@@ -9,6 +9,7 @@
 #include "core/cloud/StreamingTranscriptionService.h"
 #include "core/support/SystemClock.h"
 #include "core/vocabulary/VocabularyClient.h"
+#include "CloudFixture.h"
 #include "devcloud/DevCloudServer.h"
 #include "devcloud/PauseSplitter.h"
 #include "devcloud/PronouncingDictionary.h"
@@ -40,39 +41,6 @@ using namespace parlanote::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The local cloud on a free port with a fresh database, and the application's real clients pointed at it.
-struct Cloud {
-    QTemporaryDir folder;
-    std::unique_ptr<DevCloudServer> server;
-    SystemClock clock;
-    QtHttpTransport transport{clock};
-    SessionKeychain sessions{folder.filePath("Parlanote")};
-    std::unique_ptr<SupabaseAuthService> auth;
-    std::unique_ptr<httplib::Client> raw;
-
-    explicit Cloud(DevCloudOptions options = {}, QString clientKey = {}) {
-        options.port = 0;
-        options.databasePath = QStringLiteral(":memory:");
-        options.logRequests = false;
-        server = std::make_unique<DevCloudServer>(options);
-        const int port = server->start();
-        raw = std::make_unique<httplib::Client>("127.0.0.1", port);
-        auth = std::make_unique<SupabaseAuthService>(sessions, transport, server->url(), clientKey, clock);
-    }
-    QUrl base() const { return server->url(); }
-
-    // Signs in through the web page and stores the session its redirect hands back.
-    StoredSession signIn(const QString& email = QStringLiteral("ana@example.com")) {
-        const auto response = raw->Post("/signin", "email=" + QUrl::toPercentEncoding(email).toStdString(),
-                                        "application/x-www-form-urlencoded");
-        const auto session =
-            AuthURLHandler::parseCallback(QUrl(QString::fromStdString(response->get_header_value("Location"))));
-        sessions.save(*session);
-        return *session;
-    }
-    httplib::Headers bearer(const QString& token) const { return {{"Authorization", "Bearer " + token.toStdString()}}; }
-};
 
 template <typename E, typename T>
 std::optional<E> errorOf(QCoro::Task<T> task) {
@@ -176,7 +144,9 @@ private slots:
 
         MeService me([&] { return cloud.base(); }, *cloud.auth, cloud.transport);
         QCOMPARE(runTask(me.fetch()).email, QStringLiteral("ana@example.com"));
-        QCOMPARE(cloud.raw->Post("/signin", "email=not-an-address", "application/x-www-form-urlencoded")->status, 400);
+        QCOMPARE(cloud.raw->Post("/signin", cloud.form("email=not-an-address"), "application/x-www-form-urlencoded")
+                     ->status,
+                 400);
     }
 
     // The application's state goes through the form into the callback; what a page reflects is escaped.
@@ -189,13 +159,13 @@ private slots:
         const auto forged = cloud.raw->Get("/signin?state=%22%3E%3Cb%3E");
         QVERIFY(forged->body.find("name=\"state\"") == std::string::npos);
 
-        const auto answer =
-            cloud.raw->Post("/signin", "email=ana%40example.com&state=Ab_9-z", "application/x-www-form-urlencoded");
+        const auto answer = cloud.raw->Post("/signin", cloud.form("email=ana%40example.com&state=Ab_9-z"),
+                                            "application/x-www-form-urlencoded");
         const QString callback = QString::fromStdString(answer->get_header_value("Location"));
         QCOMPARE(AuthURLHandler::state(callback), QStringLiteral("Ab_9-z"));
         QVERIFY(AuthURLHandler::parseCallback(callback));
-        const auto without =
-            cloud.raw->Post("/signin", "email=ana%40example.com&state=a%26b", "application/x-www-form-urlencoded");
+        const auto without = cloud.raw->Post("/signin", cloud.form("email=ana%40example.com&state=a%26b"),
+                                             "application/x-www-form-urlencoded");
         QCOMPARE(AuthURLHandler::state(QString::fromStdString(without->get_header_value("Location"))), std::nullopt);
     }
 
@@ -438,7 +408,7 @@ private slots:
         QFETCH(QString, origin);
         QFETCH(QString, body);
         QFETCH(int, status);
-        Cloud cloud;
+        Cloud cloud({.testControls = true});
         httplib::Headers headers;
         if (header)
             headers.emplace(DevCloudServer::adminHeader, "1");

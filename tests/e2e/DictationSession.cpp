@@ -4,6 +4,7 @@
 #include "support/TestSpeech.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -73,7 +74,8 @@ bool DictationSession::start() {
 bool DictationSession::startCloud() {
     m_cloud =
         std::make_unique<Child>(buildDir() + "/src/devcloud/parlanote-devcloud",
-                                QStringList{"--port", QString::number(m_port), "--db", m_home.filePath("cloud.sqlite")},
+                                QStringList{"--port", QString::number(m_port), "--db", m_home.filePath("cloud.sqlite"),
+                                            "--test-controls"},
                                 QProcessEnvironment::systemEnvironment());
     return m_cloud->waitFor("listening");
 }
@@ -137,7 +139,7 @@ bool DictationSession::startApp(const QJsonObject& settings) {
 
 bool DictationSession::signInBySecondLaunch() {
     httplib::Client browser("127.0.0.1", m_port);
-    const auto page = browser.Post("/signin", "email=e2e%40example.com", "application/x-www-form-urlencoded");
+    const auto page = browser.Post("/signin", signInForm("e2e@example.com"), "application/x-www-form-urlencoded");
     if (!page)
         return false;
     const int before = m_app->count("sign_in_callback_saved");
@@ -149,6 +151,13 @@ bool DictationSession::signInBySecondLaunch() {
     if (!confirmSignInQuestion(asked))
         return false;
     return waitUntil([&] { return m_app->count("sign_in_callback_saved") > before; }, 10000);
+}
+
+// What the sign-in page posts: the address and the local cloud's secret, which this user can read.
+std::string DictationSession::signInForm(const QString& email) const {
+    QFile secret(qEnvironmentVariable("XDG_RUNTIME_DIR") + QString("/parlanote-devcloud/signin-%1").arg(m_port));
+    secret.open(QIODevice::ReadOnly);
+    return ("email=" + QUrl::toPercentEncoding(email) + "&secret=" + secret.readAll().trimmed()).toStdString();
 }
 
 bool DictationSession::ensureSignedIn() {

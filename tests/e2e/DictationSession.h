@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace parlanote::test {
 
@@ -55,6 +56,7 @@ public:
     bool signInBySecondLaunch();
     // Signs in unless a session is stored already: lets any test run alone.
     bool ensureSignedIn();
+    std::string signInForm(const QString& email) const;
     // Answers "Sign in as …?" with Sign In once the application asks (more often than askedBefore);
     // false when it never asks or the session was saved before the answer.
     bool confirmSignInQuestion(int askedBefore);

@@ -9,6 +9,8 @@ echo "$url" > "$folder/browser-opened.txt"
 query="${url#*\?}"
 email=$(printf '%s' "$query" | tr '&' '\n' | sed -n 's/^email=//p')
 state=$(printf '%s' "$query" | tr '&' '\n' | sed -n 's/^state=//p')
+secret=$(printf '%s' "$query" | tr '&' '\n' | sed -n 's/^secret=//p')
 curl -s "http://127.0.0.1:$port/signin?$query" > "$folder/browser-page.html"
-callback=$(curl -s -o /dev/null -w '%{redirect_url}' --data "email=$email&state=$state" "http://127.0.0.1:$port/signin")
+callback=$(curl -s -o /dev/null -w '%{redirect_url}' --data "email=$email&state=$state&secret=$secret" \
+    "http://127.0.0.1:$port/signin")
 exec xdg-open "$callback"

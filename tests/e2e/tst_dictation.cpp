@@ -60,7 +60,7 @@ private slots:
     void signInThroughTheWebPage() {
         // The browser's part: post the form and take the redirect the page answers with.
         httplib::Client browser("127.0.0.1", s.port());
-        const auto page = browser.Post("/signin", "email=e2e%40example.com", "application/x-www-form-urlencoded");
+        const auto page = browser.Post("/signin", s.signInForm("e2e@example.com"), "application/x-www-form-urlencoded");
         const QString callback = QString::fromStdString(page->get_header_value("Location"));
         QVERIFY(callback.startsWith("parlanote-auth://auth/callback?"));
 

@@ -150,6 +150,25 @@ private slots:
         QCOMPARE(view->step(), Step::accessibility);
     }
 
+    // The microphone screen says where the audio goes, as it is.
+    void privacyLineSaysWhereTheAudioGoes_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("this computer") << "http://127.0.0.1:8000" << "to the transcription service on this computer";
+        QTest::newRow("remote, https") << "https://api.example.com" << "at api.example.com, encrypted";
+    }
+
+    void privacyLineSaysWhereTheAudioGoes() {
+        QFETCH(QString, service);
+        QFETCH(QString, part);
+        Desktop desktop;
+        desktop.settings.setApiBaseURLOverride(service);
+        const QString text = OnboardMicView::privacyText(desktop.settings);
+        QVERIFY2(text.contains(part), qPrintable(text));
+        QVERIFY(text.contains("only when a dictation fails, for a day"));
+        QVERIFY(!text.contains("on-device") && !text.contains("never stored"));
+    }
+
     void noSoundSettingsToolHidesItsButton() {
         Desktop desktop;
         desktop.microphone.current = MicrophoneAuthorizer::Status::denied;

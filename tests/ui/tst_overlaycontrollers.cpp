@@ -173,7 +173,6 @@ private slots:
         QTest::addColumn<quint64>("flags");
         QTest::addColumn<QString>("reason");
         QTest::newRow("escape") << 53 << quint64(0) << "escKey";
-        QTest::newRow("ctrl+v") << 9 << quint64(0x40000) << "cmdV";
         QTest::newRow("close button") << -1 << quint64(0) << "closeButton";
     }
 
@@ -188,6 +187,7 @@ private slots:
         QVERIFY(o.island.isMonitoringKeys());
         o.keys.send(KeyEvent::Type::keyDown, 0, 9); // V alone is no dismissal
         o.keys.send(KeyEvent::Type::keyDown, 0x40000, 8);
+        o.keys.send(KeyEvent::Type::keyDown, 0x40000, 9); // Ctrl+V pastes in some other window: no dismissal
         QTest::qWait(1);
         QVERIFY(o.dismissals.isEmpty());
         if (keyCode < 0)

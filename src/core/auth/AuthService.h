@@ -16,6 +16,9 @@ public:
     virtual QCoro::Task<QString> currentToken(CancelToken token = {}) = 0;
     // Makes sure the stored session is fresh, refreshing it if needed; throws AuthError.
     virtual QCoro::Task<void> refreshToken(CancelToken token = {}) = 0;
+    // Ends the session at the auth server, so that its tokens stop working there too; throws AuthError
+    // when the server could not be told. The stored session stays: signOut() forgets it.
+    virtual QCoro::Task<void> revokeSession() { co_return; }
     // Forgets the session; never fails.
     virtual void signOut() = 0;
     virtual bool hasSession() = 0;

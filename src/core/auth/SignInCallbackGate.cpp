@@ -4,7 +4,49 @@
 #include "core/auth/SignInAttempts.h"
 #include "core/support/Detached.h"
 
+#include <algorithm>
+
 namespace parlanote {
+
+namespace {
+
+bool isHidden(char32_t codePoint) {
+    switch (QChar::category(codePoint)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Separator_Space:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString SignInCallbackGate::shownAddress(const QString& email) {
+    QString shown;
+    for (const char32_t codePoint : email.toUcs4()) {
+        if (isHidden(codePoint))
+            shown += QStringLiteral("[U+%1]").arg(QString::number(uint(codePoint), 16).toUpper().rightJustified(4, u'0'));
+        else
+            shown += QString::fromUcs4(&codePoint, 1);
+    }
+    if (shown.size() > longestShownAddress) {
+        const qsizetype half = (longestShownAddress - 1) / 2;
+        shown = shown.left(half) + QChar(0x2026) + shown.right(half);
+    }
+    return shown;
+}
+
+bool SignInCallbackGate::hasHiddenCharacters(const QString& email) {
+    const QList<uint> codePoints = email.toUcs4();
+    return std::any_of(codePoints.cbegin(), codePoints.cend(), [](uint c) { return isHidden(char32_t(c)); });
+}
 
 SignInCallbackGate::SignInCallbackGate(SignInAttempts& attempts, Actions actions)
     : m_attempts(attempts)
@@ -41,8 +83,19 @@ QCoro::Task<void> SignInCallbackGate::confirmThenSave(StoredSession session) {
         m_log.error(QStringLiteral("sign_in_confirmation_failed reason=account_unknown"));
         co_return;
     }
+    // An address that hides characters is made to pass for another: nobody is asked about it.
+    if (hasHiddenCharacters(email)) {
+        m_asking = false;
+        m_log.error(QStringLiteral("sign_in_confirmation_failed reason=address_hides_characters"));
+        co_return;
+    }
     m_log.info(QStringLiteral("sign_in_confirmation_asked"));
-    const bool confirmed = co_await m_actions.confirm(email);
+    bool confirmed = false;
+    try {
+        confirmed = co_await m_actions.confirm(email);
+    } catch (const std::exception&) {
+        m_log.error(QStringLiteral("sign_in_confirmation_failed reason=question_failed"));
+    }
     if (!watch.alive())
         co_return;
     m_asking = false;

@@ -1,5 +1,6 @@
 #include "core/auth/SignInURLBuilder.h"
 
+#include "core/auth/LocalSignInSecret.h"
 #include "core/auth/SignInAttempts.h"
 #include "core/system/BundleInfo.h"
 #include "core/system/Workspace.h"
@@ -19,7 +20,8 @@ void SignInURLBuilder::open(const BundleInfo& bundle, Workspace& workspace, Sign
     const std::optional<QUrl> page = url(bundle);
     if (!page)
         return;
-    workspace.openURL(attempts.begin(appendingEmail(email, *page).value_or(*page)));
+    const QUrl withEmail = appendingEmail(email, *page).value_or(*page);
+    workspace.openURL(attempts.begin(LocalSignInSecret::carriedBy(withEmail)));
 }
 
 std::optional<QUrl> SignInURLBuilder::appendingEmail(const QString& email, const QUrl& url) {

@@ -119,6 +119,37 @@ QCoro::Task<void> SupabaseAuthService::refreshToken(CancelToken token) {
         m_store, [this] { return performRefresh(); }, token);
 }
 
+// The auth server's logout: the session's tokens, access and refresh, stop working there.
+QCoro::Task<void> SupabaseAuthService::revokeSession() {
+    if (!m_store.load())
+        co_return;
+    const Lifetime::Watch watch = m_lifetime.watch();
+    const QString accessToken = co_await currentToken(); // renewed first when it is about to run out
+    if (!watch.alive())
+        throw CancellationError();
+    HttpRequest request = authRequest(QStringLiteral("auth/v1/logout"), revokeTimeout);
+    request.headers.append({"Authorization", "Bearer " + accessToken.toUtf8()});
+    HttpResponse response;
+    try {
+        response = co_await m_transport.send(std::move(request));
+    } catch (const std::exception& error) {
+        if (!watch.alive())
+            throw CancellationError();
+        throw AuthError::refreshFailed(typeNameOf(error));
+    }
+    // Already gone at the server is as good as revoked.
+    if ((response.status < 200 || response.status > 299) && response.status != 401 && response.status != 404)
+        throw AuthError::refreshFailed(QStringLiteral("server error %1").arg(response.status));
+}
+
+HttpRequest SupabaseAuthService::authRequest(const QString& path, Duration timeout) const {
+    HttpRequest request{.method = "POST", .url = appendingPath(m_supabaseURL, path), .timeout = timeout};
+    request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    if (!m_supabaseAnonKey.isEmpty())
+        request.headers.append({"apikey", m_supabaseAnonKey.toUtf8()});
+    return request;
+}
+
 void SupabaseAuthService::signOut() {
     try {
         m_store.remove();
@@ -137,15 +168,10 @@ QCoro::Task<void> SupabaseAuthService::performRefresh() {
     if (!session)
         throw AuthError::signedOut();
 
-    QUrl url = appendingPath(m_supabaseURL, QStringLiteral("auth/v1/token"));
-    url.setQuery(QStringLiteral("grant_type=refresh_token"));
-    if (!url.isValid() || m_supabaseURL.isEmpty())
+    HttpRequest request = authRequest(QStringLiteral("auth/v1/token"), requestTimeout);
+    request.url.setQuery(QStringLiteral("grant_type=refresh_token"));
+    if (!request.url.isValid() || m_supabaseURL.isEmpty())
         throw AuthError::refreshFailed(QStringLiteral("invalid URL"));
-
-    HttpRequest request{.method = "POST", .url = url, .timeout = requestTimeout};
-    request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
-    if (!m_supabaseAnonKey.isEmpty())
-        request.headers.append({"apikey", m_supabaseAnonKey.toUtf8()});
     request.body = QJsonDocument(QJsonObject{{QStringLiteral("refresh_token"), session->refreshToken}})
                        .toJson(QJsonDocument::Compact);
 

@@ -4,6 +4,7 @@
 #include "core/auth/RefreshSerializer.h"
 #include "core/support/Lifetime.h"
 #include "core/support/Logger.h"
+#include "core/system/HttpTransport.h"
 
 #include <QUrl>
 
@@ -20,6 +21,8 @@ class SupabaseAuthService final : public AuthService {
 public:
     static inline const QUrl placeholderURL = QUrl(QStringLiteral("https://auth.parlanote.invalid"));
     static constexpr auto requestTimeout = std::chrono::seconds(15);
+    // Signing out waits for the server this long at most.
+    static constexpr auto revokeTimeout = std::chrono::seconds(5);
 
     SupabaseAuthService(SessionStore& store, HttpTransport& transport, QUrl supabaseURL, QString supabaseAnonKey,
                         Clock& clock);
@@ -29,6 +32,7 @@ public:
 
     QCoro::Task<QString> currentToken(CancelToken token = {}) override;
     QCoro::Task<void> refreshToken(CancelToken token = {}) override;
+    QCoro::Task<void> revokeSession() override;
     void signOut() override;
     bool hasSession() override;
 
@@ -36,6 +40,7 @@ public:
 
 private:
     QCoro::Task<void> performRefresh();
+    HttpRequest authRequest(const QString& path, Duration timeout) const;
     void saveRefreshed(const QByteArray& body);
     double nowSeconds() const;
 

@@ -188,7 +188,7 @@ QCoro::Task<QString> StreamingTranscriptionService::transcribe(QString audioPath
         if (heard)
             co_return *heard;
         if (!watch.alive())
-            throw CloudError::missingToken();
+            throw CancellationError();
     }
     co_return co_await m_upload.transcribe(audioPath, request, token);
 }

@@ -162,7 +162,10 @@ QCoro::Task<void> RecordingFlowCoordinator::finishDictation(CancelToken token) {
         co_return;
     }
     if (!audioPath) {
-        fail(QStringLiteral("audio_missing"), std::make_exception_ptr(CoordinatorError()));
+        // The recorder broke off and its file went; the recogniser that heard it while it was said may
+        // still have the words.
+        const DictationInput input{QString(), std::nullopt, std::nullopt};
+        co_await runDictation(input, newRequestKey(), token);
         co_return;
     }
     if (m_collaborators.audioRecorder.peakRMS() > silencePeakThreshold) {
@@ -204,16 +207,20 @@ QCoro::Task<std::optional<QString>> RecordingFlowCoordinator::transcribeRecordin
     } catch (...) {
         transcribeError = std::current_exception();
     }
-    // A fresh recording is not needed once the upload is over, unless it failed and is kept for a retry; a
-    // retried one stays with the journal until the retry lands.
-    const bool kept = input.retryOf || (transcribeError && self && m_collaborators.journal);
+    // A fresh recording is not needed once the upload is over, unless it failed or was stopped, and is kept
+    // for a retry; a retried one stays with the journal until the retry lands.
+    const bool kept = input.retryOf || ((transcribeError || cancelled) && self && m_collaborators.journal);
     if (!kept)
         cleanupTemporaryAudioFile(input.audioPath);
     if (!self)
         co_return std::nullopt;
     hideReconnecting();
     if (cancelled) {
-        finishIdle();
+        keepCancelled(input, std::nullopt, QStringLiteral("transcribe"));
+        co_return std::nullopt;
+    }
+    if (transcribeError && input.audioPath.isEmpty() && !input.retryOf) {
+        fail(QStringLiteral("audio_missing"), std::make_exception_ptr(CoordinatorError()));
         co_return std::nullopt;
     }
     if (transcribeError) {
@@ -239,6 +246,10 @@ QCoro::Task<void> RecordingFlowCoordinator::runDictation(DictationInput input, Q
     try {
         text = co_await m_collaborators.process(*transcript, choice.mode, choice.sourceLanguage,
                                                 choice.targetLanguage, token);
+    } catch (const CancellationError&) {
+        if (self)
+            keepCancelled(input, transcript, QStringLiteral("process"));
+        co_return;
     } catch (...) {
         if (self) {
             keepFailure(input, transcript, QStringLiteral("process"));
@@ -285,6 +296,15 @@ void RecordingFlowCoordinator::keepFailure(const DictationInput& input, const st
     m_collaborators.journal->failed(transcript ? QString() : input.audioPath, transcript, operation, input.retryOf);
     m_log.info(QStringLiteral("flow_kept_for_retry step=%1 recording=%2")
                    .arg(operation, transcript ? QStringLiteral("no") : QStringLiteral("yes")));
+}
+
+// Stopped after recording (the notice closed, quitting, signing out): what was said is kept for a retry,
+// not thrown away, and nothing is reported as a failure.
+void RecordingFlowCoordinator::keepCancelled(const DictationInput& input, const std::optional<QString>& transcript,
+                                             const QString& operation) {
+    m_log.info(QStringLiteral("flow_dictation_cancelled step=%1").arg(operation));
+    keepFailure(input, transcript, operation);
+    finishIdle();
 }
 
 void RecordingFlowCoordinator::journalLanded(const QString& text, bool inserted,

@@ -98,7 +98,8 @@ public:
     void hideReconnecting();
 
     Phase phase() const { return m_phase; }
-    // The task finishing the current dictation; cancelling it ends the dictation silently.
+    // The task finishing the current dictation; cancelling it ends the dictation silently, keeping what was
+    // said for a retry.
     TaskSlot& dictationTask() { return m_dictationTask; }
 
     std::function<void(Phase)> onPhaseChange;
@@ -129,6 +130,7 @@ private:
     QCoro::Task<std::optional<QString>> transcribeRecording(DictationInput input, QString requestKey,
                                                             CancelToken token);
     void keepFailure(const DictationInput& input, const std::optional<QString>& transcript, const QString& operation);
+    void keepCancelled(const DictationInput& input, const std::optional<QString>& transcript, const QString& operation);
     void journalLanded(const QString& text, bool inserted, const std::optional<QString>& retryOf);
     QCoro::Task<void> finishCancelledRecording();
     void fail(const QString& operation, std::exception_ptr error);

@@ -36,7 +36,8 @@ QJsonObject toJson(const DictationEntry& entry) {
                        {"outcome", outcomeName(entry.outcome)},
                        {"text", entry.text},
                        {"failure", entry.failure},
-                       {"recording", QFileInfo(entry.recording).fileName()}};
+                       {"recording", QFileInfo(entry.recording).fileName()},
+                       {"account", entry.account}};
     if (entry.transcript)
         object.insert("transcript", *entry.transcript);
     return object;
@@ -55,6 +56,8 @@ std::optional<DictationEntry> fromJson(const QJsonObject& object, const QString&
             entry.outcome = candidate;
     entry.text = object.value("text").toString();
     entry.failure = object.value("failure").toString();
+    // A file of an older Parlanote does not say whose its failures are.
+    entry.account = object.value("account").toString(DictationEntry::unknownAccount);
     if (object.contains("transcript"))
         entry.transcript = object.value("transcript").toString();
     // Only a plain name inside the recordings folder is ever taken from the file.
@@ -130,9 +133,36 @@ std::optional<DictationEntry> DictationHistory::entry(const QString& id) const {
 }
 
 std::optional<DictationEntry> DictationHistory::lastFailure() const {
-    if (!m_entries.isEmpty() && m_entries.first().isRetryable())
+    if (!m_entries.isEmpty() && canRetry(m_entries.first()))
         return m_entries.first();
     return std::nullopt;
+}
+
+bool DictationHistory::canRetry(const DictationEntry& entry) const {
+    return entry.isRetryable() && (entry.account.isEmpty() || (m_account && entry.account == *m_account));
+}
+
+void DictationHistory::accountKnown(const QString& email) {
+    m_account = email;
+    setAccountOfThisSignIn(email);
+}
+
+void DictationHistory::signInEnded() {
+    m_account.reset();
+    setAccountOfThisSignIn(DictationEntry::unknownAccount);
+}
+
+void DictationHistory::setAccountOfThisSignIn(const QString& account) {
+    bool any = false;
+    for (DictationEntry& entry : m_entries) {
+        if (entry.outcome == DictationEntry::Outcome::failed && entry.account.isEmpty()) {
+            entry.account = account;
+            any = true;
+        }
+    }
+    if (any)
+        save();
+    emit changed();
 }
 
 void DictationHistory::remove(const QString& id) {
@@ -160,6 +190,8 @@ void DictationHistory::prune() {
     const QDateTime oldest = m_clock.wallNow().addSecs(-std::chrono::seconds(recordingLifetime).count());
     int kept = 0;
     for (DictationEntry& entry : m_entries) {
+        if (entry.outcome == DictationEntry::Outcome::failed && entry.time < oldest)
+            entry.transcript.reset(); // what was said lives a day, transcribed or not
         if (entry.recording.isEmpty())
             continue;
         if (entry.time < oldest || ++kept > maxKeptRecordings)
@@ -203,6 +235,7 @@ void DictationHistory::failed(const QString& audioPath, const std::optional<QStr
     entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     entry.failure = operation;
     entry.transcript = transcript;
+    entry.account = m_account.value_or(QString());
     if (!audioPath.isEmpty()) {
         const QString kept = m_recordingsFolder + u'/' + recordingPrefix + entry.id + u'.' + QFileInfo(audioPath).suffix();
         if (!m_recordingsFolder.isEmpty() && QFile::rename(audioPath, kept)) {

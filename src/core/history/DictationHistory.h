@@ -23,14 +23,19 @@ struct DictationEntry {
     QString failure;
     std::optional<QString> transcript;
     QString recording;
+    // The account a failure was made under: its address; empty while the current sign-in's address is not
+    // known yet; unknownAccount when nobody can tell any more (a sign-in that ended first, an older file).
+    QString account;
+    static inline const QString unknownAccount = QStringLiteral("?");
 
     bool isRetryable() const { return outcome == Outcome::failed && (transcript || !recording.isEmpty()); }
 };
 
 // The recent dictations (at most 20, newest first) and the recordings of the failed ones, so that a failure
-// after recording loses nothing: at most 5 recordings are kept, none older than 24 hours. The failures'
-// index lives beside the recordings (always, 0600); what landed is written to the history file only while
-// the user keeps a history. Main thread.
+// after recording loses nothing: at most 5 recordings are kept, and no recording or transcript of a failure
+// is older than 24 hours. The failures' index lives beside the recordings (always, 0600); what landed is
+// written to the history file only while the user keeps a history. A failure is tried again only under the
+// account it was made under. Main thread.
 class DictationHistory : public QObject, public DictationJournal {
     Q_OBJECT
 
@@ -47,8 +52,15 @@ public:
     void load();
     const QList<DictationEntry>& entries() const { return m_entries; }
     std::optional<DictationEntry> entry(const QString& id) const;
-    // The newest entry when it is a failure that can be tried again.
+    // The newest entry when it is a failure that can be tried again under the current account.
     std::optional<DictationEntry> lastFailure() const;
+    // A failure with something kept, made under the current account (or under this sign-in).
+    bool canRetry(const DictationEntry& entry) const;
+    // The signed-in account's address became known: failures of this sign-in are its.
+    void accountKnown(const QString& email);
+    // Signed out, or another sign-in replaced this one: what this sign-in kept without knowing its account
+    // is nobody's now.
+    void signInEnded();
     // Removes one entry and its recording.
     void remove(const QString& id);
     // Everything, recordings and files included.
@@ -68,6 +80,7 @@ signals:
 private:
     void add(DictationEntry entry);
     void dropRecording(DictationEntry& entry);
+    void setAccountOfThisSignIn(const QString& account);
     void save();
     QString failedIndexPath() const;
 
@@ -76,6 +89,7 @@ private:
     Clock& m_clock;
     std::function<bool()> m_keepHistory;
     QList<DictationEntry> m_entries;
+    std::optional<QString> m_account;
 };
 
 } // namespace parlanote

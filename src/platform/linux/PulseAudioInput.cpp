@@ -175,19 +175,26 @@ void PulseAudioInput::disconnect() {
     m_loop = nullptr;
 }
 
-// A server that does not answer in time costs us the connection: the next call starts afresh.
 AudioInput::Format PulseAudioInput::inputFormat() {
+    return chooseSource().format;
+}
+
+// A server that does not answer in time costs us the connection, so the next call starts afresh; never
+// while a stream records through it.
+PulseAudioInput::SourceChoice PulseAudioInput::chooseSource() {
     try {
         const pa_usec_t until = deadline();
         connect(until);
-        return queryFormat(until);
+        return querySource(until);
     } catch (...) {
-        disconnect();
+        if (!m_stream)
+            disconnect();
         throw;
     }
 }
 
-AudioInput::Format PulseAudioInput::queryFormat(pa_usec_t deadline) {
+// Which source a start would record from, and its format. Reads nothing the running stream uses.
+PulseAudioInput::SourceChoice PulseAudioInput::querySource(pa_usec_t deadline) {
     Lock lock(m_loop);
     SourceQuery query{m_loop};
     await(pa_context_get_server_info(
@@ -202,12 +209,10 @@ AudioInput::Format PulseAudioInput::queryFormat(pa_usec_t deadline) {
           deadline, "cannot ask the sound server");
     if (query.defaultSource.empty())
         throw std::runtime_error("the sound server has no capture source");
-    m_source.clear();
     if (!m_preferredSource.empty()) {
-        if (sourceFormat(m_preferredSource, deadline)) {
-            m_source = m_preferredSource;
+        if (const auto format = sourceFormat(m_preferredSource, deadline)) {
             m_missingReported = false;
-            return m_format;
+            return {*format, m_preferredSource};
         }
     }
     // The chosen microphone is gone: the default one rather than no dictation, said once.
@@ -221,13 +226,14 @@ AudioInput::Format PulseAudioInput::queryFormat(pa_usec_t deadline) {
                 onPreferredSourceMissing(missing);
         });
     }
-    if (!sourceFormat(query.defaultSource, deadline))
+    const auto format = sourceFormat(query.defaultSource, deadline);
+    if (!format)
         throw std::runtime_error("the default capture source is gone");
-    return m_format;
+    return {*format, {}};
 }
 
-// Reads a source's format into m_format; false when there is no such source.
-bool PulseAudioInput::sourceFormat(const std::string& name, Microseconds deadline) {
+// A source's format; none when there is no such source.
+std::optional<AudioInput::Format> PulseAudioInput::sourceFormat(const std::string& name, Microseconds deadline) {
     SourceQuery query{m_loop};
     await(pa_context_get_source_info_by_name(
               m_context, name.c_str(),
@@ -242,9 +248,8 @@ bool PulseAudioInput::sourceFormat(const std::string& name, Microseconds deadlin
               &query),
           deadline, "cannot ask the sound server");
     if (!query.found)
-        return false;
-    m_format = {int(query.sampleFormat.rate), int(query.sampleFormat.channels)};
-    return true;
+        return std::nullopt;
+    return Format{int(query.sampleFormat.rate), int(query.sampleFormat.channels)};
 }
 
 QList<AudioInput::Source> PulseAudioInput::sources() {
@@ -270,22 +275,23 @@ QList<AudioInput::Source> PulseAudioInput::sources() {
               until, "cannot ask the sound server");
         return listing.sources;
     } catch (const std::exception&) {
-        disconnect();
+        if (!m_stream)
+            disconnect();
         return {};
     }
 }
 
+// Takes effect at the next start: a running stream keeps the source and format it opened with.
 void PulseAudioInput::setPreferredSource(const QString& name) {
     m_preferredSource = name.toStdString();
     m_missingReported = false;
-    m_format = {}; // read again at the next start
 }
 
 void PulseAudioInput::start(BlockHandler onBlock, FailureHandler onFailure) {
     // Asked afresh each time (a local round trip): the chosen source may have gone since.
-    inputFormat();
+    const SourceChoice choice = chooseSource();
     try {
-        openStream(std::move(onBlock), std::move(onFailure), deadline());
+        openStream(choice, std::move(onBlock), std::move(onFailure), deadline());
     } catch (...) {
         stop();
         disconnect();
@@ -293,12 +299,15 @@ void PulseAudioInput::start(BlockHandler onBlock, FailureHandler onFailure) {
     }
 }
 
-void PulseAudioInput::openStream(BlockHandler onBlock, FailureHandler onFailure, pa_usec_t deadline) {
+void PulseAudioInput::openStream(const SourceChoice& choice, BlockHandler onBlock, FailureHandler onFailure,
+                                 pa_usec_t deadline) {
     Lock lock(m_loop);
     m_onBlock = std::move(onBlock);
     m_onFailure = std::move(onFailure);
     m_pending.clear();
-    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(m_format.sampleRate), uint8_t(m_format.channels)};
+    m_streamFormat = choice.format;
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, uint32_t(m_streamFormat.sampleRate),
+                                      uint8_t(m_streamFormat.channels)};
     m_stream = pa_stream_new(m_context, "Dictation", &sampleFormat, nullptr);
     if (!m_stream)
         fail(m_context, "cannot create the capture stream");
@@ -308,7 +317,7 @@ void PulseAudioInput::openStream(BlockHandler onBlock, FailureHandler onFailure,
     pa_buffer_attr attributes{};
     attributes.maxlength = uint32_t(-1);
     attributes.fragsize = uint32_t(pa_usec_to_bytes(10000, &sampleFormat));
-    if (pa_stream_connect_record(m_stream, m_source.empty() ? nullptr : m_source.c_str(), &attributes,
+    if (pa_stream_connect_record(m_stream, choice.source.empty() ? nullptr : choice.source.c_str(), &attributes,
                                  PA_STREAM_ADJUST_LATENCY) < 0)
         fail(m_context, "cannot start capturing");
     waitUntil(
@@ -363,7 +372,9 @@ void PulseAudioInput::onReadable(std::size_t) {
         }
         pa_stream_drop(m_stream);
     }
-    const std::size_t blockSamples = std::size_t(blockFrames) * std::size_t(m_format.channels);
+    const std::size_t blockSamples = std::size_t(blockFrames) * std::size_t(m_streamFormat.channels);
+    if (blockSamples == 0)
+        return;
     std::size_t offset = 0;
     while (m_pending.size() - offset >= blockSamples && m_onBlock) {
         m_onBlock(m_pending.data() + offset, blockFrames);

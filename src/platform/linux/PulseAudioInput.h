@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,14 @@ private:
     void await(pa_operation* operation, Microseconds deadline, const char* what);
     void connect(Microseconds deadline);
     void disconnect();
-    Format queryFormat(Microseconds deadline);
-    bool sourceFormat(const std::string& name, Microseconds deadline);
-    void openStream(BlockHandler onBlock, FailureHandler onFailure, Microseconds deadline);
+    struct SourceChoice {
+        Format format;
+        std::string source; // empty for the default
+    };
+    SourceChoice chooseSource();
+    SourceChoice querySource(Microseconds deadline);
+    std::optional<Format> sourceFormat(const std::string& name, Microseconds deadline);
+    void openStream(const SourceChoice& choice, BlockHandler onBlock, FailureHandler onFailure, Microseconds deadline);
     void onReadable(std::size_t bytes);
     static void readCallback(pa_stream* stream, std::size_t bytes, void* self);
     static void streamStateCallback(pa_stream* stream, void* self);
@@ -58,10 +64,11 @@ private:
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
+    // Main thread only.
     std::string m_preferredSource;
-    std::string m_source; // what the stream records from; empty for the default
     bool m_missingReported = false;
-    Format m_format;
+    // Fixed while a stream runs: the capture thread reads it.
+    Format m_streamFormat;
     BlockHandler m_onBlock;
     FailureHandler m_onFailure;
     std::vector<float> m_pending;

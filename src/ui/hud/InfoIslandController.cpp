@@ -130,17 +130,15 @@ void InfoIslandController::moveTo(const QRectF& frame, bool animated) {
     m_frameAnimation->start();
 }
 
+// Escape closes the sticky notice. Ctrl+V does not: typed in another window it means paste there, not
+// "stop retrying my dictation".
 void InfoIslandController::installKeyMonitor() {
     removeKeyMonitor();
     m_keyMonitor = m_keys.install(KeyEventMonitor::keyDownMask, [this](const KeyEvent& event) {
-        std::optional<InfoIslandDismissReason> reason;
-        if (event.keyCode == vKeyCode && (event.modifierFlags & pasteModifier))
-            reason = InfoIslandDismissReason::cmdV;
-        else if (event.keyCode == escapeKeyCode)
-            reason = InfoIslandDismissReason::escKey;
+        if (event.keyCode != escapeKeyCode)
+            return;
         // After the monitor's own dispatch, which must not see it removed under its feet.
-        if (reason)
-            QTimer::singleShot(0, m_panel.get(), [this, reason] { hide(*reason, true); });
+        QTimer::singleShot(0, m_panel.get(), [this] { hide(InfoIslandDismissReason::escKey, true); });
     });
 }
 

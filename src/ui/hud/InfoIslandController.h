@@ -24,8 +24,6 @@ class InfoIslandController {
 public:
     static constexpr Duration fadeDuration = std::chrono::milliseconds(180);
     static constexpr int escapeKeyCode = 53;
-    static constexpr int vKeyCode = 9;
-    static constexpr quint64 pasteModifier = 0x40000; // Control: the paste chord's modifier here
 
     // The visible frame of the screen containing a point, in the design's coordinates.
     using VisibleFrame = std::function<QRectF(QPointF)>;

@@ -153,15 +153,29 @@ void OnboardStepView::addActions(OBActions* actions) {
     m_body->addWidget(actions);
 }
 
+// Says where the audio goes, as it is: the transcription service the settings name, on this computer or
+// not, and kept here only when a dictation fails.
+QString OnboardMicView::privacyText(const SettingsModel& settings) {
+    const QUrl service = settings.effectiveAPIBaseURL();
+    const QString host = service.host();
+    const bool local = host == u"127.0.0.1" || host == u"localhost" || host == u"::1";
+    const QString where = local ? QStringLiteral("to the transcription service on this computer")
+                                : QStringLiteral("to your transcription service at %1%2")
+                                      .arg(host, service.scheme() == u"https" ? QStringLiteral(", encrypted")
+                                                                             : QStringLiteral(", unencrypted"));
+    return QStringLiteral("To turn what you say into text, Parlanote listens while you dictate and sends the "
+                          "recording %1. A recording stays on this computer only when a dictation fails, for "
+                          "a day, so you can retry it.")
+        .arg(where);
+}
+
 OnboardMicView::OnboardMicView(OnboardingContext& context, std::function<void()> onContinue,
                                std::function<void()> onSkip, QWidget* parent)
     : OnboardStepView(OnboardingStep::microphone, parent)
     , m_context(context)
     , m_onContinue(std::move(onContinue))
     , m_soundSettings(new GhostButton(QStringLiteral("Open Sound Settings"), this)) {
-    addHeader(Symbol::mic, QStringLiteral("Parlanote needs your microphone"),
-              QStringLiteral("To turn what you say into text, we need to listen. Audio is processed on-device when "
-                             "possible, or sent encrypted \u2014 never stored."));
+    addHeader(Symbol::mic, QStringLiteral("Parlanote needs your microphone"), privacyText(context.settings));
     addStatus(
         new OBStatusRow(QStringLiteral("Microphone access granted"), QStringLiteral("No microphone available"), this));
     body()->addWidget(m_soundSettings, 0, Qt::AlignHCenter);

@@ -68,6 +68,7 @@ public:
     OnboardMicView(OnboardingContext& context, std::function<void()> onContinue, std::function<void()> onSkip,
                    QWidget* parent = nullptr);
     QPushButton* soundSettingsButton() const { return m_soundSettings; }
+    static QString privacyText(const SettingsModel& settings);
 
 private:
     void refresh();

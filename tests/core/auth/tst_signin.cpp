@@ -244,6 +244,54 @@ private slots:
         QVERIFY(!f.gate.handle("PARLANOTE-AUTH://auth/callback?access_token=a&refresh_token=r"));
     }
 
+    // An address cannot pass for another: hidden characters are written out, long ones are cut to a line,
+    // and the gate asks nobody about an address that hides characters.
+    void addressesShowWhatTheyAre_data() {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "ada@example.com"
+                               << "ada@example.com";
+        QTest::newRow("right-to-left override") << QString::fromUtf8("\u202Emoc.elpmaxe@ada")
+                                                << "[U+202E]moc.elpmaxe@ada";
+        QTest::newRow("line breaks") << "ada@example.com\n\nmallory@evil.example"
+                                     << "ada@example.com[U+000A][U+000A]mallory@evil.example";
+        QTest::newRow("zero width") << QString::fromUtf8("ad\u200Ba@example.com") << "ad[U+200B]a@example.com";
+        QTest::newRow("long") << QString(100, u'a') + "@example.com"
+                              << QString(31, u'a') + QChar(0x2026) + QString(19, u'a') + "@example.com";
+    }
+
+    void addressesShowWhatTheyAre() {
+        QFETCH(QString, email);
+        QFETCH(QString, shown);
+        QCOMPARE(SignInCallbackGate::shownAddress(email), shown);
+        QVERIFY(!SignInCallbackGate::question(email).contains(u'\n'));
+
+        GateFixture f;
+        f.accountEmail = email;
+        QVERIFY(f.gate.handle(callbackBase));
+        QCoreApplication::processEvents();
+        const bool hides = email.contains("[U+") || shown.contains("[U+");
+        QCOMPARE(f.asked.size(), hides ? 0 : 1);
+        if (!hides)
+            f.answer_(false);
+        QVERIFY(!f.gate.asking());
+    }
+
+    // A question that fails (no display, a dialog torn down) leaves the gate free for the next callback.
+    void aFailedQuestionFreesTheGate() {
+        GateFixture f;
+        SignInCallbackGate::Actions actions = f.actions();
+        actions.confirm = [](QString) -> QCoro::Task<bool> {
+            throw std::runtime_error("no display");
+            co_return true;
+        };
+        SignInCallbackGate gate(f.attempts, std::move(actions));
+        QVERIFY(gate.handle(callbackBase));
+        QCoreApplication::processEvents();
+        QVERIFY(!gate.asking());
+        QVERIFY(f.saved.isEmpty());
+    }
+
     void devAuthServiceUsesTheTokenFile() {
         QTemporaryDir folder;
         KeychainManager store(folder.path());

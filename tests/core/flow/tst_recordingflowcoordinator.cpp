@@ -105,6 +105,7 @@ struct Flow {
         return transcribeAfter(clock, 0s, "hello", token);
     };
     std::exception_ptr processError;
+    std::function<QCoro::Task<QString>(CancelToken)> process; // else the answer of processAnswer
     QList<std::pair<QString, QString>> transcribeCalls; // (file, request key)
     QList<ProcessCall> processCalls;
     QStringList events;
@@ -126,9 +127,9 @@ struct Flow {
                 },
             .process =
                 [this](QString text, ProcessingRequest::Mode mode, std::optional<QString> source,
-                       std::optional<QString> target, CancelToken) {
+                       std::optional<QString> target, CancelToken token) {
                     processCalls.append({text, mode, source, target});
-                    return processAnswer(text, processError);
+                    return process ? process(token) : processAnswer(text, processError);
                 },
             .outputModeProvider = [this] { return output; },
             .menuBarProvider = [this] { return &menuBar; },
@@ -350,7 +351,7 @@ private slots:
         QTest::newRow("no audio file") << "stop"
                                        << "noFile"
                                        << QStringList{"flow_audio_missing_failed type=CoordinatorError detail=unknown"}
-                                       << "error(audio_missing)" << 1 << 0 << QStringList{};
+                                       << "error(audio_missing)" << 1 << 0 << QStringList{"hideReconnecting"};
         QTest::newRow("foreign error") << "transcribe"
                                        << "other"
                                        << QStringList{"flow_transcribe_failed type=logic_error detail=unknown"}
@@ -374,8 +375,12 @@ private slots:
             flow.paster.error = error == "accessibility" ? PasteError::accessibilityNotGranted(true)
                                 : error == "chord"       ? PasteError::clipboardWriteFailed(true)
                                                          : PasteError::clipboardWriteFailed(false);
-        else
-            flow.recorder.produceFile = false;
+        else {
+            flow.recorder.produceFile = false; // and nothing was streamed: the upload finds no file
+            flow.transcribe = [&](CancelToken) {
+                return transcribeFailing(std::make_exception_ptr(CloudError::audioFileMissing()));
+            };
+        }
 
         flow.dictate();
         QCOMPARE(flow.errorLines(), logLines);
@@ -575,6 +580,64 @@ private slots:
         QVERIFY(flow.processCalls.isEmpty());
         QCOMPARE(flow.usageNotifications, 0);
         QVERIFY(!flow.recorder.anyFileLeft());
+    }
+
+    // The reconnecting notice closed, Escape, quitting or signing out while the dictation is sent: what was
+    // said stays for a retry, and nothing reports a failure.
+    void stoppingAfterRecordingKeepsTheDictation_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("cancel during the upload") << "transcribe" << false;
+        QTest::newRow("cancel during processing") << "process" << false;
+        QTest::newRow("quit during the upload") << "transcribe" << true;
+    }
+
+    void stoppingAfterRecordingKeepsTheDictation() {
+        QFETCH(QString, step);
+        QFETCH(bool, destroy);
+        ManualClock clock;
+        QTemporaryDir folder;
+        DictationHistory history(folder.path(), folder.filePath("history.json"), clock, [] { return false; });
+        Flow flow(&history);
+        if (step == "transcribe")
+            flow.transcribe = [&](CancelToken token) { return transcribeAfter(flow.clock, 1h, "late", token); };
+        else
+            flow.process = [&](CancelToken token) { return transcribeAfter(flow.clock, 1h, "late", token); };
+        flow.dictate();
+        QCOMPARE(flow.coordinator->phase(), Phase::processing);
+        if (destroy)
+            flow.coordinator.reset();
+        else
+            flow.coordinator->dictationTask().cancel();
+
+        QCOMPARE(history.entries().size(), 1);
+        const DictationEntry entry = history.entries().first();
+        QVERIFY(entry.isRetryable());
+        QCOMPARE(entry.failure, step);
+        if (step == "transcribe") {
+            QVERIFY(QFile::exists(entry.recording));
+        } else {
+            QCOMPARE(entry.transcript, std::optional<QString>("hello"));
+            QVERIFY(entry.recording.isEmpty());
+        }
+        QVERIFY(flow.errorLines().isEmpty());
+        QVERIFY(flow.log.contains("flow", LogLevel::Info, "flow_dictation_cancelled step=" + step));
+        if (!destroy)
+            QCOMPARE(flow.coordinator->phase(), Phase::idle);
+        QCOMPARE(flow.hud.errors, 0);
+    }
+
+    // The recorder broke off and dropped its file, but the recogniser heard what was said while it was said:
+    // that lands.
+    void aRecorderErrorLandsWhatTheStreamHeard() {
+        Flow flow;
+        flow.recorder.produceFile = false;
+        flow.dictate();
+        QCOMPARE(flow.transcribeCalls.size(), 1);
+        QCOMPARE(flow.transcribeCalls.first().first, QString());
+        QCOMPARE(flow.paster.texts, QStringList{"Processed: hello"});
+        QVERIFY(flow.errorLines().isEmpty());
+        QCOMPARE(flow.coordinator->phase(), Phase::idle);
     }
 
     void destroyingTheCoordinatorMidUploadDeletesTheRecording() {

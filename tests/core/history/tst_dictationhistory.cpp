@@ -75,6 +75,20 @@ private slots:
         QCOMPARE(history->entries().last().recording.isEmpty(), true);
     }
 
+    // A transcript holds what was said as much as a recording does: both go after a day.
+    void transcriptsOlderThanADayGo() {
+        Folders f;
+        auto history = f.history();
+        history->failed({}, QStringLiteral("said yesterday"), "process", std::nullopt);
+        f.clock.advance(25h);
+        history->prune();
+        QCOMPARE(history->entries().first().transcript, std::nullopt);
+        QVERIFY(!history->lastFailure());
+        QFile index(f.recordings.filePath(DictationHistory::failedIndexName));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        QVERIFY(!index.readAll().contains("said yesterday"));
+    }
+
     void atMostTwentyEntries() {
         Folders f;
         auto history = f.history();
@@ -135,6 +149,60 @@ private slots:
         QVERIFY(QFile::exists(history->entries().at(1).recording));
         QCOMPARE(history->entries().last().text, QStringLiteral("landed text"));
         QCOMPARE(f.keptRecordings().size(), 1);
+    }
+
+    // A failure is tried again only under the account it was made under; another account sees the
+    // transcript (to copy), never an upload of someone else's recording.
+    void failuresBelongToTheirAccount() {
+        Folders f;
+        auto history = f.history();
+        history->accountKnown("ann@example.com");
+        history->failed(f.recording(1), std::nullopt, "transcribe", std::nullopt);
+        QVERIFY(history->lastFailure());
+
+        history->signInEnded();
+        QVERIFY(!history->lastFailure());
+        history->accountKnown("bob@example.com");
+        QVERIFY(!history->lastFailure());
+        QVERIFY(!history->canRetry(history->entries().first()));
+
+        auto restarted = f.history(); // the owner is written down
+        restarted->accountKnown("ann@example.com");
+        QVERIFY(restarted->lastFailure());
+        QCOMPARE(restarted->entries().first().account, QStringLiteral("ann@example.com"));
+    }
+
+    // Offline from the start, nobody knows the address yet: this sign-in may retry, and its failures become
+    // the account's once known; a sign-in that ends first leaves them nobody's.
+    void failuresOfAnUnknownAccount() {
+        Folders f;
+        auto history = f.history();
+        history->failed(f.recording(1), std::nullopt, "transcribe", std::nullopt);
+        QVERIFY(history->lastFailure());
+        history->accountKnown("ann@example.com");
+        QCOMPARE(history->entries().first().account, QStringLiteral("ann@example.com"));
+
+        history->signInEnded();
+        history->failed({}, QStringLiteral("unknown owner"), "process", std::nullopt);
+        history->signInEnded();
+        history->accountKnown("ann@example.com");
+        QVERIFY(!history->lastFailure());
+        QCOMPARE(history->entries().first().account, DictationEntry::unknownAccount);
+        QVERIFY(history->canRetry(history->entries().at(1)));
+    }
+
+    // A file written before failures had owners: nobody's.
+    void olderFailuresAreNobodys() {
+        Folders f;
+        QFile index(f.recordings.filePath(DictationHistory::failedIndexName));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write(R"([{"id":"a","time":"2026-01-01T00:00:00.000Z","outcome":"failed","failure":"process",)"
+                    R"("transcript":"old words"}])"); // the clock's own day
+        index.close();
+        auto history = f.history();
+        history->accountKnown("bob@example.com");
+        QCOMPARE(history->entries().size(), 1);
+        QVERIFY(!history->lastFailure());
     }
 };
 

@@ -18,14 +18,18 @@ namespace parlanote {
 
 namespace {
 
-QString outcomeText(const DictationEntry& entry) {
+QString outcomeText(const DictationEntry& entry, bool retryable) {
     switch (entry.outcome) {
     case DictationEntry::Outcome::inserted:
         return QStringLiteral("inserted");
     case DictationEntry::Outcome::clipboard:
         return QStringLiteral("on the clipboard");
     case DictationEntry::Outcome::failed:
-        return entry.isRetryable() ? QStringLiteral("failed") : QStringLiteral("failed \u00b7 nothing kept");
+        if (retryable)
+            return QStringLiteral("failed");
+        if (entry.isRetryable())
+            return QStringLiteral("failed \u00b7 another account's");
+        return QStringLiteral("failed \u00b7 nothing kept");
     }
     Q_UNREACHABLE();
 }
@@ -83,8 +87,9 @@ QWidget* RecentPage::row(const DictationEntry& entry) {
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
+    const bool retryable = m_context.history->canRetry(entry);
     const QString when = QLocale().toString(entry.time.toLocalTime().time(), QLocale::ShortFormat);
-    column->addWidget(PanelStyle::caption(when + QStringLiteral(" \u00b7 ") + outcomeText(entry), row));
+    column->addWidget(PanelStyle::caption(when + QStringLiteral(" \u00b7 ") + outcomeText(entry, retryable), row));
     const QString shown =
         entry.outcome == DictationEntry::Outcome::failed ? entry.transcript.value_or(QString()) : entry.text;
     if (!shown.isEmpty()) {
@@ -96,12 +101,17 @@ QWidget* RecentPage::row(const DictationEntry& entry) {
     auto* actions = new QHBoxLayout();
     actions->setSpacing(6);
     const QString id = entry.id;
-    if (entry.outcome != DictationEntry::Outcome::failed) {
+    // Another account's failure is never sent from this one: its text, where there is one, can be copied.
+    const QString copied = entry.outcome != DictationEntry::Outcome::failed ? entry.text
+                           : retryable                                      ? QString()
+                                                                            : entry.transcript.value_or(QString());
+    if (!copied.isEmpty()) {
         QPushButton* copy = PanelStyle::button(QStringLiteral("Copy"), "secondary", row);
-        connect(copy, &QPushButton::clicked, row, [text = entry.text] { QGuiApplication::clipboard()->setText(text); });
+        connect(copy, &QPushButton::clicked, row, [copied] { QGuiApplication::clipboard()->setText(copied); });
         actions->addWidget(copy);
-    } else {
-        if (entry.isRetryable()) {
+    }
+    if (entry.outcome == DictationEntry::Outcome::failed) {
+        if (retryable) {
             QPushButton* retry = PanelStyle::button(QStringLiteral("Retry"), "secondary", row);
             connect(retry, &QPushButton::clicked, this, [this, id] {
                 if (m_context.retryDictation)
