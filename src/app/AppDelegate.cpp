@@ -3,6 +3,7 @@
 #include "core/account/AccountStore.h"
 #include "core/account/MeService.h"
 #include "core/audio/AudioRecorder.h"
+#include "core/auth/AuthError.h"
 #include "core/auth/AuthURLHandler.h"
 #include "core/auth/SessionKeychain.h"
 #include "core/auth/SignInAttempts.h"
@@ -561,7 +562,10 @@ void AppDelegate::handleSignInCallback(const StoredSession& session) {
     if (replacing)
         m_history->signInEnded();
     m_panel->advanceFromSignIn();
-    reregisterHotkey();
+    // Only a shortcut that could not be set is asked for again: on Wayland each registration is a new
+    // portal session, which the desktop may ask the user about once more.
+    if (m_hotkeyManager->lastError())
+        reregisterHotkey();
     m_menuBar->pingNow();
     appLog.info(QStringLiteral("sign_in_callback_saved"));
 }
@@ -586,6 +590,8 @@ QCoro::Task<void> AppDelegate::signOut() {
     try {
         co_await m_authService->revokeSession();
         appLog.info(QStringLiteral("sign_out_revoked"));
+    } catch (const AuthError& error) {
+        appLog.error(QStringLiteral("sign_out_revoke_failed type=AuthError detail=%1").arg(error.text()));
     } catch (const std::exception& error) {
         appLog.error(QStringLiteral("sign_out_revoke_failed type=%1").arg(typeNameOf(error)));
     }

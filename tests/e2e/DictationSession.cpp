@@ -137,9 +137,9 @@ bool DictationSession::startApp(const QJsonObject& settings) {
     return m_app->waitFor("app_ready");
 }
 
-bool DictationSession::signInBySecondLaunch() {
+bool DictationSession::signInBySecondLaunch(const QString& email) {
     httplib::Client browser("127.0.0.1", m_port);
-    const auto page = browser.Post("/signin", signInForm("e2e@example.com"), "application/x-www-form-urlencoded");
+    const auto page = browser.Post("/signin", signInForm(email), "application/x-www-form-urlencoded");
     if (!page)
         return false;
     const int before = m_app->count("sign_in_callback_saved");
@@ -229,13 +229,19 @@ QString DictationSession::speakToFile(const QString& text, const QString& name) 
 
 bool DictationSession::dictateWithShortcut(const QString& speech) {
     const int idleBefore = m_app->count("flow_phase phase=0");
+    return recordWithShortcut(speech) &&
+           waitUntil([&] { return m_app->count("flow_phase phase=0") > idleBefore; }, 30000);
+}
+
+bool DictationSession::recordWithShortcut(const QString& speech) {
     const int recordingBefore = m_app->count("flow_phase phase=1");
+    const int processingBefore = m_app->count("flow_phase phase=2");
     if (!press({"key", "alt+space"}) ||
         !waitUntil([&] { return m_app->count("flow_phase phase=1") > recordingBefore; }, 5000))
         return false;
     if (!speak(speech) || !press({"key", "alt+space"}))
         return false;
-    return waitUntil([&] { return m_app->count("flow_phase phase=0") > idleBefore; }, 30000);
+    return waitUntil([&] { return m_app->count("flow_phase phase=2") > processingBefore; }, 5000);
 }
 
 bool DictationSession::dictateSpeakingAtThePress(const QString& speech) {
@@ -245,6 +251,12 @@ bool DictationSession::dictateSpeakingAtThePress(const QString& speech) {
     if (!press({"key", "alt+space"}) || !player.waitForFinished(20000) || !press({"key", "alt+space"}))
         return false;
     return waitUntil([&] { return m_app->count("flow_phase phase=0") > idleBefore; }, 30000);
+}
+
+bool DictationSession::clearFaults() {
+    httplib::Client admin("127.0.0.1", m_port);
+    const auto answer = admin.Delete("/_admin/faults", {{"X-Parlanote-Admin", "1"}});
+    return answer && answer->status == 204;
 }
 
 bool DictationSession::addFault(const QString& path, int count, int status, bool drop) {

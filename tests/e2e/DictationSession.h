@@ -53,7 +53,7 @@ public:
     QProcessEnvironment appEnvironment() const;
     bool startApp(const QJsonObject& settings = {});
     // Signs in as the browser and the desktop would: the sign-in page's callback handed to a second launch.
-    bool signInBySecondLaunch();
+    bool signInBySecondLaunch(const QString& email = QStringLiteral("e2e@example.com"));
     // Signs in unless a session is stored already: lets any test run alone.
     bool ensureSignedIn();
     std::string signInForm(const QString& email) const;
@@ -68,11 +68,13 @@ public:
     // to idle.
     bool dictateWithShortcut(const QString& speech = {});
     bool press(const QStringList& xdotoolArguments) { return run("xdotool", xdotoolArguments); }
-    // A control command handed to the running application ("toggle", "release", "cancel").
+    // A control command handed to the running application ("toggle", "release", "cancel", "sign-out").
     bool command(const QString& name);
     // One dictation by the control commands, as on a desktop without a shortcut for Parlanote.
     bool dictateWithCommands(const QString& speech = {});
     bool speak(const QString& speech = {});
+    // As dictateWithShortcut, but returns as soon as the recording is being sent.
+    bool recordWithShortcut(const QString& speech = {});
     // As dictateWithShortcut, but the speech starts together with the press instead of after the
     // recording began: what a user in a hurry does.
     bool dictateSpeakingAtThePress(const QString& speech = {});
@@ -89,6 +91,7 @@ public:
     // "parlanote --retry" and the line it printed; empty when it failed.
     QString retryFromCommandLine();
     bool addFault(const QString& path, int count, int status, bool drop = false);
+    bool clearFaults();
 
     QString homePath(const QString& name) const { return m_home.filePath(name); }
     int port() const { return m_port; }

@@ -49,6 +49,15 @@ private slots:
         QVERIFY2(s.startApp(), qPrintable(s.app().output()));
     }
 
+    // What the application said, for the test that failed.
+    void cleanup() {
+        if (QTest::currentTestFailed())
+            qInfo("active window: %s", qPrintable(activeWindowName()));
+        if (QTest::currentTestFailed())
+            for (const QString& line : s.app().output().right(4000).split(u'\n'))
+                qInfo("app: %s", qPrintable(line));
+    }
+
     // Any test can run alone: each but the sign-in ones starts signed in.
     void init() {
         const QByteArray test = QTest::currentTestFunction();
@@ -246,6 +255,92 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 30000);
         QVERIFY2(wordErrorRate(s.sentence, s.targetText()) <= 0.35, qPrintable(s.targetText()));
         QCOMPARE(s.leftoverRecordings(), QStringList{});
+    }
+
+    // Ctrl+V typed in the editor while the upload is retried pastes there and leaves the dictation to land;
+    // Escape on the notice stops the retries and keeps the recording, which the retry then lands.
+    void reconnectingNoticeLosesNothing() {
+        QVERIFY(s.startApp()); // in toggle mode
+        QVERIFY(s.startTarget());
+        // Something of the editor's own on the clipboard, for the user's Ctrl+V to paste.
+        QVERIFY(s.press({"type", "pasted "}));
+        QVERIFY(s.press({"key", "ctrl+a", "ctrl+c", "End"}));
+        QVERIFY(s.breakNextStream());
+        QVERIFY(s.addFault("/v1/transcribe", 3, 503));
+        int shown = s.app().count("info_island_shown");
+        const int uploads = s.uploads();
+        QVERIFY(s.recordWithShortcut());
+        QTRY_VERIFY_WITH_TIMEOUT(s.app().count("info_island_shown") > shown, 10000);
+        QVERIFY(s.press({"key", "ctrl+v"}));
+        QTRY_VERIFY(s.targetText().startsWith("pasted pasted "));
+        QTRY_VERIFY_WITH_TIMEOUT(s.uploads() == uploads + 4, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(wordErrorRate(s.sentence, s.targetText().section(' ', -7)) <= 0.35,
+                                  qPrintable(s.targetText()), 10000);
+        QVERIFY(!s.app().output().contains("info_island_dismissed reason=cmdV"));
+        QVERIFY(!s.app().output().contains("flow_dictation_cancelled"));
+
+        QVERIFY(s.startTarget());
+        const int kept = s.keptRecordings().size();
+        QVERIFY(s.breakNextStream());
+        QVERIFY(s.addFault("/v1/transcribe", 50, 503)); // reconnecting until the user gives up
+        shown = s.app().count("info_island_shown");
+        QVERIFY(s.recordWithShortcut());
+        QTRY_VERIFY_WITH_TIMEOUT(s.app().count("info_island_shown") > shown, 10000);
+        QVERIFY(s.press({"key", "Escape"}));
+        QVERIFY(s.app().waitFor("flow_dictation_cancelled step=transcribe", 10000));
+        QCOMPARE(s.keptRecordings().size(), kept + 1);
+        QCOMPARE(s.targetText(), QString());
+        QVERIFY(s.clearFaults());
+        QVERIFY(s.retryFromCommandLine().startsWith("Retrying"));
+        expectSentenceLanded();
+        QTRY_COMPARE(s.keptRecordings().size(), kept);
+    }
+
+    // A dictation kept under one account is never sent from another: signed out and in as someone else,
+    // the retry uploads nothing; back under its own account it lands. Deleting the account leaves nothing
+    // of it on disk. (The session's end at the server is tst_devcloudtrust's: here the auth server is the
+    // packaged address, not this test's local cloud.)
+    void keptDictationsStayWithTheirAccount() {
+        QVERIFY(s.startApp());
+        QVERIFY(s.startTarget());
+        s.stopCloud();
+        QVERIFY(s.dictateWithShortcut());
+        QVERIFY(s.app().waitFor("flow_kept_for_retry step=transcribe recording=yes", 20000));
+        QVERIFY(s.startCloud());
+        QVERIFY(s.command("sign-out"));
+        QVERIFY(s.app().waitFor("signed_out", 10000));
+        QTRY_VERIFY(!QFile::exists(s.homePath("data/Parlanote/.session.json")));
+
+        const QString known = QStringLiteral("menu_account signed_in=yes");
+        int accountKnown = s.app().count(known);
+        QVERIFY(s.signInBySecondLaunch("someone.else@example.com"));
+        QVERIFY(s.startTarget());
+        const int uploads = s.uploads();
+        QTRY_VERIFY(s.app().count(known) > accountKnown);
+        QVERIFY2(s.retryFromCommandLine().contains("made under another account"), qPrintable(s.app().output()));
+        QCOMPARE(s.uploads(), uploads);
+        QCOMPARE(s.targetText(), QString());
+
+        QVERIFY(s.command("sign-out"));
+        accountKnown = s.app().count(known);
+        QVERIFY(s.signInBySecondLaunch());
+        QVERIFY(s.startTarget());
+        QTRY_VERIFY(s.app().count(known) > accountKnown);
+        QVERIFY(s.retryFromCommandLine().startsWith("Retrying"));
+        expectSentenceLanded();
+        QTRY_COMPARE(s.keptRecordings(), QStringList{});
+
+        QVERIFY(s.startTarget());
+        s.stopCloud();
+        QVERIFY(s.dictateWithShortcut());
+        QVERIFY(s.app().waitFor("flow_kept_for_retry step=transcribe recording=yes", 20000));
+        QVERIFY(s.startCloud());
+        QVERIFY(s.command("delete-account"));
+        QVERIFY(s.app().waitFor("account_deleted", 10000));
+        QCOMPARE(s.keptRecordings(), QStringList{});
+        QVERIFY(!QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/parlanote/failed.json"));
+        QVERIFY(!QFile::exists(s.homePath("data/Parlanote/history.json")));
+        QVERIFY(s.signInBySecondLaunch()); // the tests after this one start signed in
     }
 
     void signedOutInsertsNothing() { dictateSignedOut(); }

@@ -54,8 +54,18 @@ private:
         QVERIFY(run("xdg-mime", {"default", name + ".desktop", "x-scheme-handler/" + scheme}, s.appEnvironment()));
     }
 
+    // The sign-in page the application opens is the packaged one, on port 8000; the stand-in browser takes
+    // it to this test's local cloud. Its secret is where the application looks for the page's.
+    QString packagedSecret() const {
+        return qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/parlanote-devcloud/signin-8000");
+    }
+
     // The browser and the scheme handler of the desktop.
     void installBrowserStandIn() {
+        const QString secret =
+            qEnvironmentVariable("XDG_RUNTIME_DIR") + QString("/parlanote-devcloud/signin-%1").arg(s.port());
+        QFile::remove(packagedSecret());
+        QVERIFY(QFile::copy(secret, packagedSecret()));
         const QString browser = QStringLiteral(PARLANOTE_SOURCE_DIR "/tests/e2e/browser-stand-in.sh");
         registerHandler("browser", QString("%1 %2 %3").arg(browser).arg(s.port()).arg(s.homePath(".")), "http");
         registerHandler("parlanote", buildDir() + "/src/app/parlanote", "parlanote-auth");
@@ -99,6 +109,7 @@ private slots:
         const QUrl url(QString::fromUtf8(opened.readAll()).trimmed());
         QCOMPARE(url.path(), QStringLiteral("/signin"));
         QCOMPARE(QUrlQuery(url).queryItemValue("email", QUrl::FullyDecoded), QStringLiteral("new.user@example.com"));
+        QVERIFY(!QUrlQuery(url).queryItemValue("secret").isEmpty()); // only the owner's Parlanote can sign in
         QVERIFY2(s.app().waitFor("sign_in_callback_saved", 15000), qPrintable(s.app().output().right(1500)));
         QFile page(s.homePath("browser-page.html"));
         QVERIFY(page.open(QIODevice::ReadOnly));
@@ -148,7 +159,10 @@ private slots:
         QTRY_VERIFY(!windowFrame("Parlanote"));
     }
 
-    void cleanupTestCase() { s.stop(); }
+    void cleanupTestCase() {
+        s.stop();
+        QFile::remove(packagedSecret());
+    }
 };
 
 QTEST_MAIN(FirstRunTest)

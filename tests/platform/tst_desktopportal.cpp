@@ -163,6 +163,11 @@ private slots:
         again.start();
         QTRY_VERIFY(again.isAvailable());
         QCOMPARE(portal.state()["restoreTokens"].toStringList(), (QStringList{"", "token-1"}));
+
+        // The user takes the keyboard back: no chord is reported as sent from then on.
+        portal.revokeKeyboard();
+        QTRY_VERIFY(!again.isAvailable());
+        QVERIFY(!again.pasteChord());
     }
 
     void aDeclinedKeyboardSendsNothing() {

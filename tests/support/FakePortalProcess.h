@@ -27,6 +27,7 @@ public:
     void deactivate(const QString& shortcut) { call(QStringLiteral("Deactivate"), {shortcut}); }
     void changeTrigger(const QString& description) { call(QStringLiteral("ChangeTrigger"), {description}); }
     void setDecline(bool decline) { call(QStringLiteral("SetDecline"), {decline}); }
+    void revokeKeyboard() { call(QStringLiteral("RevokeKeyboard"), {}); }
     void setBindsNothing(bool nothing) { call(QStringLiteral("SetBindsNothing"), {nothing}); }
     void setSession(const QString& path) {
         call(QStringLiteral("SetSession"), {QVariant::fromValue(QDBusObjectPath(path))});

@@ -1,5 +1,6 @@
 #include "support/FakeShortcutsPortal.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -83,6 +84,8 @@ bool FakeShortcutsPortal::handleRemoteDesktop(const QDBusMessage& message) {
     const QVariantList arguments = message.arguments();
     const QString member = message.member();
     if (member == u"NotifyKeyboardKeysym") {
+        if (m_keyboardRevoked)
+            return m_bus.send(message.createErrorReply(QDBusError::AccessDenied, QStringLiteral("session closed")));
         m_keysyms << QStringLiteral("%1:%2").arg(arguments.value(2).toInt()).arg(arguments.value(3).toUInt());
         return m_bus.send(message.createReply());
     }
@@ -122,6 +125,11 @@ bool FakeShortcutsPortal::handleControl(const QDBusMessage& message) {
                    {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(m_bound)});
     } else if (member == u"SetDecline") {
         m_decline = argument.toBool();
+    } else if (member == u"RevokeKeyboard") {
+        m_keyboardRevoked = true;
+        m_bus.send(QDBusMessage::createSignal(QStringLiteral("%1/session/fake/keyboard").arg(portalPath),
+                                              QStringLiteral("org.freedesktop.portal.Session"),
+                                              QStringLiteral("Closed")));
     } else if (member == u"SetBindsNothing") {
         m_bindsNothing = argument.toBool();
     } else if (member == u"SetSession") {

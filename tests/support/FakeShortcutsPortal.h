@@ -15,6 +15,7 @@ namespace parlanote::test {
 // through io.parlanote.FakePortal on the same object:
 //   Activate(s id), Deactivate(s id), ChangeTrigger(s description), SetDecline(b), SetSession(o),
 //   SetBindsNothing(b) (granted, with no shortcut bound: KDE 5.27 for an application outside a sandbox),
+//   RevokeKeyboard() (the user took the keyboard back: the session closes, keysyms are refused),
 //   State() -> a{sv} {session, preferredTriggers, closedSessions, bound, keysyms ("keysym:state"),
 //                     restoreTokens (as SelectDevices was given them)}
 class FakeShortcutsPortal final : public QDBusVirtualObject {
@@ -42,6 +43,7 @@ private:
     bool m_running = false;
     bool m_decline = false;
     bool m_bindsNothing = false;
+    bool m_keyboardRevoked = false;
     int m_sessions = 0;
     QString m_session;
     QList<PortalShortcut> m_bound;

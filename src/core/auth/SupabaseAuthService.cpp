@@ -127,15 +127,20 @@ QCoro::Task<void> SupabaseAuthService::revokeSession() {
     const QString accessToken = co_await currentToken(); // renewed first when it is about to run out
     if (!watch.alive())
         throw CancellationError();
-    HttpRequest request = authRequest(QStringLiteral("auth/v1/logout"), revokeTimeout);
-    request.headers.append({"Authorization", "Bearer " + accessToken.toUtf8()});
     HttpResponse response;
-    try {
-        response = co_await m_transport.send(std::move(request));
-    } catch (const std::exception& error) {
-        if (!watch.alive())
-            throw CancellationError();
-        throw AuthError::refreshFailed(typeNameOf(error));
+    // A logout may be sent twice: a connection the server closed meanwhile gets a second one.
+    for (int attempt = 1;; ++attempt) {
+        HttpRequest request = authRequest(QStringLiteral("auth/v1/logout"), revokeTimeout);
+        request.headers.append({"Authorization", "Bearer " + accessToken.toUtf8()});
+        try {
+            response = co_await m_transport.send(std::move(request));
+            break;
+        } catch (const std::exception& error) {
+            if (!watch.alive())
+                throw CancellationError();
+            if (attempt == 2)
+                throw AuthError::refreshFailed(typeNameOf(error));
+        }
     }
     // Already gone at the server is as good as revoked.
     if ((response.status < 200 || response.status > 299) && response.status != 401 && response.status != 404)

@@ -394,9 +394,15 @@ QString RecordingFlowCoordinator::errorDetail(std::exception_ptr error) {
     } catch (const CloudError& cloudError) {
         return cloudErrorDetail(cloudError);
     } catch (const PasteError& pasteError) {
-        return pasteError.kind() == PasteError::Kind::accessibilityNotGranted
-                   ? QStringLiteral("accessibility_not_granted")
-                   : QStringLiteral("clipboard_write_failed");
+        switch (pasteError.kind()) {
+        case PasteError::Kind::accessibilityNotGranted:
+            return QStringLiteral("accessibility_not_granted");
+        case PasteError::Kind::clipboardWriteFailed:
+            return QStringLiteral("clipboard_write_failed");
+        case PasteError::Kind::pasteChordFailed:
+            return QStringLiteral("paste_chord_failed");
+        }
+        return QStringLiteral("unknown");
     } catch (...) {
         return QStringLiteral("unknown");
     }

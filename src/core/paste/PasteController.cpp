@@ -38,7 +38,7 @@ QCoro::Task<PasteResult> PasteController::paste(QString text) {
     // Lets the target application see the new clipboard content before the chord arrives.
     co_await m_clock.sleep(pasteboardSettleTime);
     if (!m_keys.pasteChord())
-        throw PasteError::clipboardWriteFailed(true);
+        throw PasteError::pasteChordFailed();
     co_return result;
 }
 

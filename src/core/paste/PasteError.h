@@ -8,7 +8,8 @@ namespace parlanote {
 // (textOnClipboard), so the user can paste it by hand; only a refused clipboard write leaves it nowhere.
 class PasteError : public Error {
 public:
-    enum class Kind { accessibilityNotGranted, clipboardWriteFailed };
+    // pasteChordFailed: the text is on the clipboard, but the keys that paste it could not be sent.
+    enum class Kind { accessibilityNotGranted, clipboardWriteFailed, pasteChordFailed };
 
     explicit PasteError(Kind kind, bool textOnClipboard = false)
         : m_kind(kind)
@@ -19,14 +20,21 @@ public:
     static PasteError clipboardWriteFailed(bool textOnClipboard = false) {
         return PasteError(Kind::clipboardWriteFailed, textOnClipboard);
     }
+    static PasteError pasteChordFailed() { return PasteError(Kind::pasteChordFailed, true); }
 
     Kind kind() const { return m_kind; }
     bool textOnClipboard() const { return m_textOnClipboard; }
     QString typeName() const override { return QStringLiteral("PasteError"); }
     QString description() const override {
-        return m_kind == Kind::accessibilityNotGranted
-                   ? QStringLiteral("Parlanote needs Accessibility access to insert text.")
-                   : QStringLiteral("Couldn't put the text on the clipboard.");
+        switch (m_kind) {
+        case Kind::accessibilityNotGranted:
+            return QStringLiteral("Parlanote needs Accessibility access to insert text.");
+        case Kind::clipboardWriteFailed:
+            return QStringLiteral("Couldn't put the text on the clipboard.");
+        case Kind::pasteChordFailed:
+            return QStringLiteral("Couldn't paste the text; it is on the clipboard.");
+        }
+        return {};
     }
     bool operator==(const PasteError& other) const {
         return m_kind == other.m_kind && m_textOnClipboard == other.m_textOnClipboard;

@@ -1,14 +1,13 @@
 #include "platform/linux/PortalRemoteKeyboard.h"
 
 #include "core/support/Logger.h"
+#include "core/support/PrivateFile.h"
 #include "platform/linux/PortalRequest.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDir>
-#include <QFile>
+#include <QDBusPendingCallWatcher>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <X11/keysym.h>
 
 namespace parlanote {
@@ -52,9 +51,8 @@ void PortalRemoteKeyboard::start() {
 void PortalRemoteKeyboard::selectKeyboard() {
     QVariantMap options{{QStringLiteral("types"), keyboardDevice},
                         {QStringLiteral("persist_mode"), persistUntilRevoked}};
-    QFile stored(m_tokenFile);
-    if (stored.open(QIODevice::ReadOnly))
-        options.insert(QStringLiteral("restore_token"), QString::fromUtf8(stored.readAll().trimmed()));
+    if (const auto stored = PrivateFile::read(m_tokenFile, 4096))
+        options.insert(QStringLiteral("restore_token"), QString::fromUtf8(stored->trimmed()));
     request(QStringLiteral("SelectDevices"), {QVariant::fromValue(QDBusObjectPath(m_session)), options},
             [this](const QVariantMap&) { startSession(); });
 }
@@ -66,15 +64,15 @@ void PortalRemoteKeyboard::startSession() {
                     fail(QStringLiteral("the keyboard was not granted"));
                     return;
                 }
-                // The next start asks nobody; a token the desktop did not renew stays as it was.
+                // The next start asks nobody; a token the desktop did not renew stays as it was. It lets
+                // whoever holds it type into this session: the user's alone.
                 const QString token = results.value(QStringLiteral("restore_token")).toString();
-                QDir().mkpath(QFileInfo(m_tokenFile).path());
-                QSaveFile file(m_tokenFile);
-                if (!token.isEmpty() && file.open(QIODevice::WriteOnly)) {
-                    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                    file.write(token.toUtf8());
-                    file.commit();
+                if (!token.isEmpty()) {
+                    PrivateFile::makeDirectory(QFileInfo(m_tokenFile).path());
+                    if (const auto error = PrivateFile::write(m_tokenFile, token.toUtf8()))
+                        keyboardLog.error(QStringLiteral("paste_keyboard_token_not_kept step=%1").arg(*error));
                 }
+                watchSession();
                 m_started = true;
                 keyboardLog.info(QStringLiteral("paste_keyboard_granted via=portal"));
             });
@@ -97,21 +95,44 @@ void PortalRemoteKeyboard::fail(const QString& reason) {
     keyboardLog.error(QStringLiteral("paste_keyboard_refused via=portal reason=\"%1\"").arg(reason));
 }
 
+// The desktop may end the session at any time (the user revoked it, the desktop restarted): from then on
+// there is no chord, and the text waits on the clipboard with the notice saying so.
+void PortalRemoteKeyboard::watchSession() {
+    m_bus.connect(PortalRequest::service, m_session, QStringLiteral("org.freedesktop.portal.Session"),
+                  QStringLiteral("Closed"), this, SLOT(sessionClosed()));
+}
+
+void PortalRemoteKeyboard::sessionClosed() {
+    lose(QStringLiteral("the desktop closed the session"));
+}
+
+void PortalRemoteKeyboard::lose(const QString& reason) {
+    if (!std::exchange(m_started, false))
+        return;
+    keyboardLog.error(QStringLiteral("paste_keyboard_lost via=portal reason=\"%1\"").arg(reason));
+}
+
 bool PortalRemoteKeyboard::pasteChord() {
-    if (!m_started)
+    if (!m_started || !m_bus.isConnected())
         return false;
     keysym(XK_Control_L, true);
     keysym(XK_v, true);
     keysym(XK_v, false);
     keysym(XK_Control_L, false);
-    return m_bus.isConnected();
+    return true;
 }
 
+// Sent without waiting; a refusal (a revoked session) ends the keyboard for the next dictations.
 void PortalRemoteKeyboard::keysym(int keysym, bool pressed) {
     QDBusMessage notify = QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path, remoteDesktop,
                                                          QStringLiteral("NotifyKeyboardKeysym"));
     notify << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap() << keysym << uint(pressed ? 1 : 0);
-    m_bus.send(notify);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        if (call->isError())
+            lose(call->error().message());
+        call->deleteLater();
+    });
 }
 
 } // namespace parlanote

@@ -29,7 +29,12 @@ public:
     bool isAvailable() const override { return m_started; }
     bool pasteChord() override;
 
+private slots:
+    void sessionClosed();
+
 private:
+    void watchSession();
+    void lose(const QString& reason);
     void request(const QString& method, const QVariantList& arguments, std::function<void(const QVariantMap&)> granted);
     void selectKeyboard();
     void startSession();

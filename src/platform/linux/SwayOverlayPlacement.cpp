@@ -3,6 +3,11 @@
 #include "core/support/Logger.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -20,7 +25,8 @@ namespace parlanote {
 namespace {
 
 constexpr quint32 runCommand = 0;
-constexpr int answerLimitMs = 500;
+// How long a window must have stood still before sway is told where it is.
+constexpr int settleMs = 40;
 // A window is known to sway a moment after Qt shows it.
 constexpr int placeRetryMs = 20;
 constexpr int placeAttempts = 10;
@@ -42,16 +48,39 @@ bool SwayOverlayPlacement::isAvailable() {
 
 SwayOverlayPlacement::SwayOverlayPlacement(QStringList windows, QStringList overlays, QObject* parent)
     : QObject(parent)
-    , m_titles(std::move(windows)) {
+    , m_titles(std::move(windows))
+    , m_socket(new QLocalSocket(this)) {
+    connect(m_socket, &QLocalSocket::readyRead, this, &SwayOverlayPlacement::readReplies);
+    connect(m_socket, &QLocalSocket::disconnected, this, [this] { failPending(); });
+    addRulesOnce(overlays);
+    qApp->installEventFilter(this);
+}
+
+// sway keeps rules until it exits and cannot list them: they are added once per sway session, which the
+// runtime folder outlives no more than sway does.
+void SwayOverlayPlacement::addRulesOnce(const QStringList& overlays) {
+    const QString marker = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
+                           QStringLiteral("/parlanote/sway-rules-") +
+                           QString::fromLatin1(QCryptographicHash::hash(qgetenv("SWAYSOCK"), QCryptographicHash::Sha1)
+                                                   .toHex()
+                                                   .left(16));
+    if (QFile::exists(marker))
+        return;
     const auto anyOf = [this](const QStringList& titles) {
         return criteria(QStringLiteral("(") + titles.join(u'|') + QStringLiteral(")"));
     };
-    const bool ruled =
-        run(QStringLiteral("no_focus %1").arg(anyOf(overlays))) &&
-        run(QStringLiteral("for_window %1 \"floating enable, sticky enable, border none\"").arg(anyOf(m_titles)));
-    if (!ruled)
-        Logger(LogCategory::App).error(QStringLiteral("overlay_placement_failed compositor=sway"));
-    qApp->installEventFilter(this);
+    const QString rules =
+        QStringLiteral("no_focus %1; for_window %2 \"floating enable, sticky enable, border none\"")
+            .arg(anyOf(overlays), anyOf(m_titles));
+    run(rules, [marker](bool ruled) {
+        if (!ruled) {
+            Logger(LogCategory::App).error(QStringLiteral("overlay_placement_failed compositor=sway"));
+            return;
+        }
+        QDir().mkpath(QFileInfo(marker).path());
+        QFile file(marker);
+        file.open(QIODevice::WriteOnly);
+    });
 }
 
 QString SwayOverlayPlacement::criteria(const QString& title) const {
@@ -59,7 +88,8 @@ QString SwayOverlayPlacement::criteria(const QString& title) const {
 }
 
 // Qt moves the window where Parlanote asks (a move of its own) and then, when the compositor configures
-// it, back to 0,0 (a move from the window system): where Parlanote asked is kept and put back each time.
+// it, back to 0,0 (a move from the window system): where Parlanote asked is kept and put back. An animated
+// move asks many times a second; sway is told once, when the moves stop.
 bool SwayOverlayPlacement::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Show && event->type() != QEvent::Move)
         return false;
@@ -69,8 +99,26 @@ bool SwayOverlayPlacement::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Move && !event->spontaneous())
         window->setProperty(intendedPosition, window->pos());
     if (window->isVisible() && window->property(intendedPosition).isValid())
-        place(window, placeAttempts);
+        placeSoon(window);
     return false;
+}
+
+void SwayOverlayPlacement::placeSoon(QWidget* window) {
+    QTimer*& timer = m_placeTimers[window];
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setInterval(settleMs);
+        connect(timer, &QTimer::timeout, this, [this, target = QPointer<QWidget>(window)] {
+            if (target && target->isVisible())
+                place(target, placeAttempts);
+        });
+        connect(window, &QObject::destroyed, this, [this, window] {
+            if (QTimer* gone = m_placeTimers.take(window))
+                gone->deleteLater();
+        });
+    }
+    timer->start();
 }
 
 void SwayOverlayPlacement::place(QWidget* window, int attemptsLeft) {
@@ -79,36 +127,53 @@ void SwayOverlayPlacement::place(QWidget* window, int attemptsLeft) {
                                 .arg(criteria(QRegularExpression::escape(window->windowTitle())))
                                 .arg(at.x())
                                 .arg(at.y());
-    if (run(command) || attemptsLeft <= 1)
-        return;
-    QTimer::singleShot(placeRetryMs, this, [this, target = QPointer<QWidget>(window), attemptsLeft] {
-        if (target && target->isVisible())
-            place(target, attemptsLeft - 1);
+    run(command, [this, target = QPointer<QWidget>(window), attemptsLeft](bool placed) {
+        if (placed || attemptsLeft <= 1)
+            return;
+        QTimer::singleShot(placeRetryMs, this, [this, target, attemptsLeft] {
+            if (target && target->isVisible())
+                place(target, attemptsLeft - 1);
+        });
     });
 }
 
-bool SwayOverlayPlacement::run(const QString& command) {
-    QLocalSocket socket;
-    socket.connectToServer(qEnvironmentVariable("SWAYSOCK"));
-    if (!socket.waitForConnected(answerLimitMs))
-        return false;
-    socket.write(message(runCommand, command.toUtf8()));
-    if (!socket.waitForBytesWritten(answerLimitMs))
-        return false;
-    QByteArray reply;
+// Commands go over one connection, in order, without waiting: each reply is taken when it comes.
+void SwayOverlayPlacement::run(const QString& command, std::function<void(bool)> done) {
+    if (m_socket->state() == QLocalSocket::UnconnectedState)
+        m_socket->connectToServer(qEnvironmentVariable("SWAYSOCK"));
+    m_pending.push_back(std::move(done));
+    m_socket->write(message(runCommand, command.toUtf8()));
+}
+
+void SwayOverlayPlacement::readReplies() {
+    m_reply += m_socket->readAll();
     const qsizetype headerSize = magic.size() + 8;
-    while (reply.size() < headerSize ||
-           reply.size() < headerSize + qFromUnaligned<quint32>(reply.constData() + magic.size())) {
-        if (!socket.waitForReadyRead(answerLimitMs))
-            return false;
-        reply += socket.readAll();
+    while (m_reply.size() >= headerSize) {
+        const qsizetype size = headerSize + qFromUnaligned<quint32>(m_reply.constData() + magic.size());
+        if (m_reply.size() < size)
+            return;
+        // One result per command: all of them must have succeeded.
+        const QJsonArray results = QJsonDocument::fromJson(m_reply.mid(headerSize, size - headerSize)).array();
+        m_reply.remove(0, size);
+        bool succeeded = !results.isEmpty();
+        for (const QJsonValue& result : results)
+            succeeded &= result.toObject().value(QStringLiteral("success")).toBool();
+        if (m_pending.empty())
+            continue;
+        const std::function<void(bool)> done = std::move(m_pending.front());
+        m_pending.pop_front();
+        if (done)
+            done(succeeded);
     }
-    // One result per command: all of them must have succeeded.
-    const QJsonArray results = QJsonDocument::fromJson(reply.mid(headerSize)).array();
-    for (const QJsonValue& result : results)
-        if (!result.toObject().value(QStringLiteral("success")).toBool())
-            return false;
-    return !results.isEmpty();
+}
+
+void SwayOverlayPlacement::failPending() {
+    m_reply.clear();
+    std::deque<std::function<void(bool)>> failed;
+    std::swap(failed, m_pending);
+    for (const auto& done : failed)
+        if (done)
+            done(false);
 }
 
 } // namespace parlanote

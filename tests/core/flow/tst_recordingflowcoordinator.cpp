@@ -340,7 +340,7 @@ private slots:
             << QStringList{"hideReconnecting", "accessibilityNeeded", "pasteUnconfirmed"};
         QTest::newRow("paste chord failed, text on the clipboard")
             << "paste"
-            << "chord" << QStringList{"flow_paste_failed type=PasteError detail=clipboard_write_failed"}
+            << "chord" << QStringList{"flow_paste_failed type=PasteError detail=paste_chord_failed"}
             << "error(paste)" << 0 << 1 << QStringList{"hideReconnecting", "pasteUnconfirmed"};
         QTest::newRow("clipboard refused: the text is lost")
             << "paste"
@@ -373,7 +373,7 @@ private slots:
             flow.processError = errorFor(error);
         else if (failAt == "paste")
             flow.paster.error = error == "accessibility" ? PasteError::accessibilityNotGranted(true)
-                                : error == "chord"       ? PasteError::clipboardWriteFailed(true)
+                                : error == "chord"       ? PasteError::pasteChordFailed()
                                                          : PasteError::clipboardWriteFailed(false);
         else {
             flow.recorder.produceFile = false; // and nothing was streamed: the upload finds no file
