@@ -137,8 +137,8 @@ private slots:
         QCOMPARE(app.installed(), QByteArray("build 1.0.0"));
 
         app.controller->installPendingUpdate();
+        QTRY_COMPARE(app.relaunched, QStringList{app.executable()}); // hashed and written off the main thread
         QCOMPARE(app.installed(), QByteArray("build 1.1.0"));
-        QCOMPARE(app.relaunched, QStringList{app.executable()});
         QVERIFY(!app.controller->hasPendingUpdate());
         QVERIFY(QFileInfo(app.executable()).isExecutable());
     }
@@ -181,9 +181,9 @@ private slots:
         cached.write("build 6.6.6");
         cached.close();
         app.controller->installPendingUpdate();
+        QTRY_VERIFY(log.messages("app").contains("update_install_refused reason=signature_invalid version=1.1.0"));
         QCOMPARE(app.installed(), QByteArray("build 1.0.0"));
         QVERIFY(app.relaunched.isEmpty());
-        QVERIFY(log.messages("app").contains("update_install_refused reason=signature_invalid version=1.1.0"));
         QVERIFY(!cached.exists());
     }
 
@@ -211,8 +211,8 @@ private slots:
     void criticalUpdateInstallsAtOnce() {
         Installation app;
         app.publishAndCheck({{"1.0.1", true}});
+        QTRY_COMPARE(app.relaunched.size(), 1);
         QCOMPARE(app.installed(), QByteArray("build 1.0.1"));
-        QCOMPARE(app.relaunched.size(), 1);
         QVERIFY(!app.controller->hasPendingUpdate());
     }
 

@@ -181,11 +181,11 @@ class FakeMicrophone final : public MicrophoneAuthorizer {
 public:
     Status status() override { return current; }
     // What the user's request brings: the microphone, or nothing.
-    Status requestAccess() override {
+    QCoro::Task<Status> requestAccess() override {
         ++requests;
         if (grantOnRequest)
             current = Status::authorized;
-        return current;
+        co_return current;
     }
     Status current = Status::authorized;
     bool grantOnRequest = false;

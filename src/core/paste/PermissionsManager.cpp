@@ -1,6 +1,7 @@
 #include "core/paste/PermissionsManager.h"
 
 #include "core/support/Clock.h"
+#include "core/support/Detached.h"
 #include "core/support/Logger.h"
 #include "core/system/AccessibilityService.h"
 #include "core/system/KeySynthesizer.h"
@@ -88,7 +89,14 @@ void PermissionsManager::schedulePoll() {
 
 // There is no prompt on this desktop: the status is whatever the sound server says now.
 void PermissionsManager::requestMicrophone() {
-    setMicrophoneStatus(m_microphone.requestAccess());
+    startDetached(requestMicrophoneAccess(), LogCategory::App, QStringLiteral("microphone_request"));
+}
+
+QCoro::Task<void> PermissionsManager::requestMicrophoneAccess() {
+    const Lifetime::Watch watch = m_lifetime.watch();
+    const MicrophoneAuthorizer::Status status = co_await m_microphone.requestAccess();
+    if (watch.alive())
+        setMicrophoneStatus(status);
 }
 
 void PermissionsManager::checkMicrophone() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/support/Lifetime.h"
 #include "core/support/ScopedHandle.h"
 #include "core/system/MicrophoneAuthorizer.h"
 
@@ -70,6 +71,7 @@ signals:
 private:
     void schedulePoll();
     void setMicrophoneStatus(MicrophoneAuthorizer::Status status);
+    QCoro::Task<void> requestMicrophoneAccess();
 
     AccessibilityService& m_accessibility;
     KeySynthesizer& m_keys;
@@ -81,6 +83,7 @@ private:
     bool m_directInsertionAvailable = false;
     bool m_polling = false;
     ScheduleHandle m_poll;
+    Lifetime m_lifetime;
 };
 
 } // namespace parlanote

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 namespace parlanote {
 
 // Whether the application may record the microphone.
@@ -9,8 +11,9 @@ public:
 
     virtual ~MicrophoneAuthorizer() = default;
     virtual Status status() = 0;
-    // Asked by the user: may do what the platform allows to make the microphone usable, then reports.
-    virtual Status requestAccess() { return status(); }
+    // Asked by the user: may do what the platform allows to make the microphone usable (without holding
+    // the caller meanwhile), then reports.
+    virtual QCoro::Task<Status> requestAccess() { co_return status(); }
 };
 
 } // namespace parlanote

@@ -12,7 +12,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <QThread>
 #include <QXmlStreamReader>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 #include <memory>
 #include <openssl/evp.h>
 
@@ -182,14 +185,15 @@ QCoro::Task<void> FeedUpdater::check() {
         m_log.error(QStringLiteral("update_download_failed status=%1").arg(build.status));
         co_return;
     }
-    if (!verify(signedMessage(item->version, build.body), item->signature, m_config.publicKey)) {
+    const QString path = m_config.downloadDirectory + QStringLiteral("/parlanote-") + item->version.toString();
+    const Stored stored = co_await QtConcurrent::run(verifyAndSave, build.body, *item, m_config.publicKey, path);
+    if (!watch.alive())
+        co_return;
+    if (stored == Stored::signatureInvalid) {
         m_log.error(QStringLiteral("update_signature_invalid version=%1").arg(item->version.toString()));
         co_return;
     }
-    QDir().mkpath(m_config.downloadDirectory);
-    const QString path = m_config.downloadDirectory + QStringLiteral("/parlanote-") + item->version.toString();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(build.body) != build.body.size() || !file.commit()) {
+    if (stored == Stored::failed) {
         m_log.error(QStringLiteral("update_save_failed"));
         co_return;
     }
@@ -199,39 +203,79 @@ QCoro::Task<void> FeedUpdater::check() {
         onUpdateReady(item->critical, [this, path, verified = *item] { install(path, verified); });
 }
 
+// Off the main thread: a build of hundreds of megabytes is hashed and written there.
+FeedUpdater::Stored FeedUpdater::verifyAndSave(const QByteArray& build, const FeedItem& item,
+                                               const QByteArray& publicKey, const QString& path) {
+    if (!verify(signedMessage(item.version, build), item.signature, publicKey))
+        return Stored::signatureInvalid;
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(build) != build.size() || !file.commit())
+        return Stored::failed;
+    return Stored::saved;
+}
+
 // The build is verified again as it is read (the cache is only a folder of the user's), replaces the
-// executable in one rename, then starts in its place.
+// executable in one rename, then starts in its place. The reading, hashing and writing run off the main
+// thread, which goes on meanwhile while the application runs; at quit no event loop is left to come back
+// to, and the install is waited for.
 void FeedUpdater::install(const QString& download, const FeedItem& item) {
-    QFile source(download);
-    if (!source.open(QIODevice::ReadOnly)) {
-        m_log.error(QStringLiteral("update_install_failed"));
+    QFuture<Installed> replacing = QtConcurrent::run(replaceExecutable, download, item, m_config);
+    if (QThread::currentThread()->loopLevel() > 0) {
+        startDetached(finishInstall(std::move(replacing), item.version), LogCategory::App,
+                      QStringLiteral("update_install"));
         return;
     }
-    const QByteArray build = source.read(m_config.maxDownloadBytes + 1);
-    source.close();
-    if (!verify(signedMessage(item.version, build), item.signature, m_config.publicKey)) {
+    replacing.waitForFinished();
+    installed(replacing.result(), item.version);
+}
+
+QCoro::Task<void> FeedUpdater::finishInstall(QFuture<Installed> replacing, QVersionNumber version) {
+    const Lifetime::Watch watch = m_lifetime.watch();
+    const Installed result = co_await replacing;
+    if (watch.alive())
+        installed(result, version);
+}
+
+void FeedUpdater::installed(Installed result, const QVersionNumber& version) {
+    switch (result) {
+    case Installed::failed:
+        m_log.error(QStringLiteral("update_install_failed"));
+        return;
+    case Installed::signatureInvalid:
         m_log.error(
-            QStringLiteral("update_install_refused reason=signature_invalid version=%1").arg(item.version.toString()));
+            QStringLiteral("update_install_refused reason=signature_invalid version=%1").arg(version.toString()));
+        return;
+    case Installed::installed:
+        break;
+    }
+    m_log.info(QStringLiteral("update_installed"));
+    if (relaunch)
+        relaunch(m_config.executablePath);
+}
+
+FeedUpdater::Installed FeedUpdater::replaceExecutable(const QString& download, const FeedItem& item,
+                                                      const Config& config) {
+    QFile source(download);
+    if (!source.open(QIODevice::ReadOnly))
+        return Installed::failed;
+    const QByteArray build = source.read(config.maxDownloadBytes + 1);
+    source.close();
+    if (!verify(signedMessage(item.version, build), item.signature, config.publicKey)) {
         QFile::remove(download);
-        return;
+        return Installed::signatureInvalid;
     }
-    QSaveFile target(m_config.executablePath);
-    if (!target.open(QIODevice::WriteOnly)) {
-        m_log.error(QStringLiteral("update_install_failed"));
-        return;
-    }
+    QSaveFile target(config.executablePath);
+    if (!target.open(QIODevice::WriteOnly))
+        return Installed::failed;
     target.write(build);
     target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                           QFileDevice::ExeOther);
-    if (!target.commit()) {
-        m_log.error(QStringLiteral("update_install_failed"));
-        return;
-    }
+    if (!target.commit())
+        return Installed::failed;
     QFile::remove(download);
-    m_log.info(QStringLiteral("update_installed"));
-    if (relaunch)
-        relaunch(m_config.executablePath);
+    return Installed::installed;
 }
 
 } // namespace parlanote

@@ -7,6 +7,7 @@
 #include "core/support/ScopedHandle.h"
 #include "core/updates/Updater.h"
 
+#include <QFuture>
 #include <QUrl>
 #include <QVersionNumber>
 #include <optional>
@@ -59,8 +60,15 @@ public:
     static QByteArray signedMessage(const QVersionNumber& version, const QByteArray& build);
 
 private:
+    enum class Stored { saved, signatureInvalid, failed };
+    enum class Installed { installed, signatureInvalid, failed };
     QCoro::Task<void> check();
+    static Stored verifyAndSave(const QByteArray& build, const FeedItem& item, const QByteArray& publicKey,
+                                const QString& path);
     void install(const QString& download, const FeedItem& item);
+    QCoro::Task<void> finishInstall(QFuture<Installed> replacing, QVersionNumber version);
+    void installed(Installed result, const QVersionNumber& version);
+    static Installed replaceExecutable(const QString& download, const FeedItem& item, const Config& config);
     void scheduleNextCheck();
 
     Config m_config;

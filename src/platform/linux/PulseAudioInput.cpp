@@ -4,6 +4,7 @@
 #include "core/support/MainQueue.h"
 
 #include <QProcess>
+#include <qcoro/qcoroprocess.h>
 #include <QStandardPaths>
 #include <QString>
 #include <memory>
@@ -395,21 +396,27 @@ MicrophoneAuthorizer::Status PulseMicrophoneAuthorizer::status() {
     }
 }
 
-MicrophoneAuthorizer::Status PulseMicrophoneAuthorizer::requestAccess() {
+// The sound server is asked and started while the interface goes on: nothing here holds the main thread
+// for the seconds a start may take.
+QCoro::Task<MicrophoneAuthorizer::Status> PulseMicrophoneAuthorizer::requestAccess() {
     if (const Status current = status(); current == Status::authorized)
-        return current;
+        co_return current;
     const QString server = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
     if (server.isEmpty())
-        return Status::denied;
+        co_return Status::denied;
+    const Lifetime::Watch watch = m_lifetime.watch();
     QProcess check;
     check.start(server, {QStringLiteral("--check")});
-    if (check.waitForFinished(1000) && check.exitCode() == 0)
-        return Status::denied; // running: what is missing is a source, not the server
+    const bool answered = co_await qCoro(check).waitForFinished(std::chrono::seconds(1));
+    if (!watch.alive() || (answered && check.exitCode() == 0))
+        co_return Status::denied; // running: what is missing is a source, not the server
     QProcess start;
     start.start(server, {QStringLiteral("--start")});
-    start.waitForFinished(3000);
+    co_await qCoro(start).waitForFinished(std::chrono::seconds(3));
+    if (!watch.alive())
+        co_return Status::denied;
     Logger(LogCategory::App).info(QStringLiteral("sound_server_start exit=%1").arg(start.exitCode()));
-    return status();
+    co_return status();
 }
 
 } // namespace parlanote

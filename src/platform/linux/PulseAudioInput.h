@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/support/Lifetime.h"
 #include "core/system/AudioInput.h"
 #include "core/system/MicrophoneAuthorizer.h"
 
@@ -84,10 +85,11 @@ public:
         : m_input(input) {}
     Status status() override;
     // Starts the user's sound server when it is installed but not running.
-    Status requestAccess() override;
+    QCoro::Task<Status> requestAccess() override;
 
 private:
     AudioInput& m_input;
+    Lifetime m_lifetime;
 };
 
 } // namespace parlanote
