@@ -702,13 +702,19 @@ void AppDelegate::buildCompanionPanel() {
             self->m_hotkeyManager->suspended = suspended;
     };
     applyAppearance();
-    connect(&SettingsModel::shared(), &SettingsModel::appearanceChanged, m_panel.get(), [self] {
+    const auto restyle = [self] {
         if (!self)
             return;
         self->applyAppearance();
         self->m_panel->rebuildOverview();
         self->m_panel->rebuildDetail();
-    });
+    };
+    connect(&SettingsModel::shared(), &SettingsModel::appearanceChanged, m_panel.get(), restyle);
+    // The desktop's preference arrives after start, and follows the desktop's own switch.
+    m_workspace->onAppearanceChanged = [restyle] {
+        if (SettingsModel::shared().appearance() == Appearance::system)
+            restyle();
+    };
     // Recording mode changes show in the overview's hint.
     connect(&SettingsModel::shared(), &SettingsModel::recordingModeChanged, m_panel.get(),
             [panel = m_panel.get()] { panel->rebuildOverview(); });

@@ -2,6 +2,7 @@
 // not even when clicked, and the reconnecting notice answers Escape typed anywhere, but not Ctrl+V.
 #include "DesktopFixture.h"
 #include "support/DesktopQueries.h"
+#include "support/TaskRunner.h"
 #include "ui/hud/InfoIslandController.h"
 #include "ui/hud/InfoIslandView.h"
 #include "ui/hud/RecordingHUDController.h"
@@ -61,7 +62,7 @@ private slots:
         Overlays o;
         QtTarget target;
         QVERIFY(target.waitUntilFocused());
-        QVERIFY(o.desktop.pasteboard.setText("pasted by hand"));
+        QVERIFY(runTask(o.desktop.pasteboard.setText("pasted by hand")));
         o.hud.handle(Phase::recording);
         o.island.show(InfoIslandPayload::reconnecting, std::nullopt);
         // Ctrl+V in the editor pastes there and leaves the dictation being retried.
@@ -77,7 +78,7 @@ private slots:
         Overlays o;
         QtTarget target;
         QVERIFY(target.waitUntilFocused());
-        QVERIFY(o.desktop.pasteboard.setText("pasted by hand"));
+        QVERIFY(runTask(o.desktop.pasteboard.setText("pasted by hand")));
         o.hud.handle(Phase::recording);
         o.island.show(InfoIslandPayload::savedToClipboard, std::chrono::seconds(2));
         QVERIFY(run("xdotool", {"key", "ctrl+v"}));

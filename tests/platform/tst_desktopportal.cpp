@@ -1,5 +1,6 @@
 #include "platform/linux/DesktopSession.h"
 #include "platform/linux/PortalGlobalShortcuts.h"
+#include "platform/linux/DesktopWorkspace.h"
 #include "platform/linux/PortalRemoteKeyboard.h"
 #include "support/FakePortalProcess.h"
 
@@ -168,6 +169,20 @@ private slots:
         portal.revokeKeyboard();
         QTRY_VERIFY(!again.isAvailable());
         QVERIFY(!again.pasteChord());
+    }
+
+    // The desktop's colour scheme is asked without waiting for the answer, and followed when it changes.
+    void theColourSchemeArrivesAndIsFollowed() {
+        FakePortalProcess portal(FAKE_PORTAL);
+        QVERIFY(portal.isReady());
+        DesktopWorkspace workspace;
+        int changes = 0;
+        workspace.onAppearanceChanged = [&] { ++changes; };
+        QCOMPARE(workspace.prefersDarkAppearance(), std::nullopt); // not known yet: nothing waited for it
+        QTRY_COMPARE(workspace.prefersDarkAppearance(), std::optional(true));
+        portal.setColorScheme(2);
+        QTRY_COMPARE(workspace.prefersDarkAppearance(), std::optional(false));
+        QCOMPARE(changes, 2);
     }
 
     void aDeclinedKeyboardSendsNothing() {

@@ -119,12 +119,12 @@ public:
 
 class FakePasteboard final : public Pasteboard {
 public:
-    bool setText(const QString& value) override {
+    QCoro::Task<bool> setText(QString value) override {
         if (refuses)
-            return false;
+            co_return false;
         contents = value;
         ++writes;
-        return true;
+        co_return true;
     }
     QString text() override { return contents; }
     QString contents = QStringLiteral("what was there before");

@@ -28,6 +28,7 @@ public:
     void changeTrigger(const QString& description) { call(QStringLiteral("ChangeTrigger"), {description}); }
     void setDecline(bool decline) { call(QStringLiteral("SetDecline"), {decline}); }
     void revokeKeyboard() { call(QStringLiteral("RevokeKeyboard"), {}); }
+    void setColorScheme(uint scheme) { call(QStringLiteral("SetColorScheme"), {scheme}); }
     void setBindsNothing(bool nothing) { call(QStringLiteral("SetBindsNothing"), {nothing}); }
     void setSession(const QString& path) {
         call(QStringLiteral("SetSession"), {QVariant::fromValue(QDBusObjectPath(path))});

@@ -15,6 +15,7 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString controlInterface = QStringLiteral("io.parlanote.FakePortal");
 const QString remoteDesktopInterface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 } // namespace
 
 FakeShortcutsPortal::FakeShortcutsPortal(QDBusConnection bus)
@@ -47,6 +48,9 @@ bool FakeShortcutsPortal::handleMessage(const QDBusMessage& message, const QDBus
         return handleRemoteDesktop(message);
     if (message.interface() == controlInterface)
         return handleControl(message);
+    if (message.interface() == settingsInterface && message.member() == u"Read" &&
+        arguments.value(0).toString() == u"org.freedesktop.appearance")
+        return m_bus.send(message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(m_colorScheme))))));
     return false;
 }
 
@@ -125,6 +129,12 @@ bool FakeShortcutsPortal::handleControl(const QDBusMessage& message) {
                    {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(m_bound)});
     } else if (member == u"SetDecline") {
         m_decline = argument.toBool();
+    } else if (member == u"SetColorScheme") {
+        m_colorScheme = argument.toUInt();
+        QDBusMessage changed = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
+        changed << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+                << QVariant::fromValue(QDBusVariant(m_colorScheme));
+        m_bus.send(changed);
     } else if (member == u"RevokeKeyboard") {
         m_keyboardRevoked = true;
         m_bus.send(QDBusMessage::createSignal(QStringLiteral("%1/session/fake/keyboard").arg(portalPath),

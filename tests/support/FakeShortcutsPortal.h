@@ -16,6 +16,7 @@ namespace parlanote::test {
 //   Activate(s id), Deactivate(s id), ChangeTrigger(s description), SetDecline(b), SetSession(o),
 //   SetBindsNothing(b) (granted, with no shortcut bound: KDE 5.27 for an application outside a sandbox),
 //   RevokeKeyboard() (the user took the keyboard back: the session closes, keysyms are refused),
+//   SetColorScheme(u) (the Settings interface's appearance color-scheme, 1 at first: dark),
 //   State() -> a{sv} {session, preferredTriggers, closedSessions, bound, keysyms ("keysym:state"),
 //                     restoreTokens (as SelectDevices was given them)}
 class FakeShortcutsPortal final : public QDBusVirtualObject {
@@ -44,6 +45,7 @@ private:
     bool m_decline = false;
     bool m_bindsNothing = false;
     bool m_keyboardRevoked = false;
+    uint m_colorScheme = 1; // prefers dark
     int m_sessions = 0;
     QString m_session;
     QList<PortalShortcut> m_bound;

@@ -31,9 +31,12 @@ QCoro::Task<PasteResult> PasteController::paste(QString text) {
     const PasteResult result = tryInsertTextViaAccessibility(text);
     if (result == PasteResult::directInsert)
         co_return result;
-    if (!m_permissions.accessibilityGranted())
-        throw PasteError::accessibilityNotGranted(m_pasteboard.setText(text));
-    if (!m_pasteboard.setText(spaceAfterSentences() ? DictationSpacing::withSpaceAfterSentence(text) : text))
+    if (!m_permissions.accessibilityGranted()) {
+        const bool onClipboard = co_await m_pasteboard.setText(text);
+        throw PasteError::accessibilityNotGranted(onClipboard);
+    }
+    const QString pasted = spaceAfterSentences() ? DictationSpacing::withSpaceAfterSentence(text) : text;
+    if (!co_await m_pasteboard.setText(pasted))
         throw PasteError::clipboardWriteFailed();
     // Lets the target application see the new clipboard content before the chord arrives.
     co_await m_clock.sleep(pasteboardSettleTime);

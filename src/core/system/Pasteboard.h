@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 namespace parlanote {
 
@@ -8,8 +9,9 @@ namespace parlanote {
 class Pasteboard {
 public:
     virtual ~Pasteboard() = default;
-    // Clears it and puts the text on it as plain text; false when that failed.
-    virtual bool setText(const QString& text) = 0;
+    // Clears it and puts the text on it as plain text; false when that failed. Whatever it waits for, it
+    // does not hold the caller's thread meanwhile.
+    virtual QCoro::Task<bool> setText(QString text) = 0;
     virtual QString text() = 0;
 };
 

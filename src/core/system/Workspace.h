@@ -20,8 +20,10 @@ public:
     // Calls handler on the main thread each time the computer wakes from sleep, until the subscription
     // ends.
     virtual Subscription observeWake(std::function<void()> handler) = 0;
-    // The desktop's colour scheme preference: dark (true), light (false), or none known.
+    // The desktop's colour scheme preference: dark (true), light (false), or none known (yet).
     virtual std::optional<bool> prefersDarkAppearance() = 0;
+    // Told on the main thread when the preference became known or changed.
+    std::function<void()> onAppearanceChanged;
     // Whether the desktop has a sound settings tool, and opening it (false when none started).
     virtual bool hasSoundSettings() = 0;
     virtual bool openSoundSettings() = 0;

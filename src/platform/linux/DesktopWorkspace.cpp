@@ -1,7 +1,10 @@
 #include "platform/linux/DesktopWorkspace.h"
 
+#include "platform/linux/PortalRequest.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QDesktopServices>
 #include <QFile>
@@ -19,6 +22,7 @@ DesktopWorkspace::DesktopWorkspace(QObject* parent)
                                          QStringLiteral("/org/freedesktop/login1"),
                                          QStringLiteral("org.freedesktop.login1.Manager"),
                                          QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+    watchAppearance();
 }
 
 bool DesktopWorkspace::openURL(const QUrl& url) {
@@ -71,16 +75,17 @@ Subscription DesktopWorkspace::observeWake(std::function<void()> handler) {
 }
 
 std::optional<bool> DesktopWorkspace::prefersDarkAppearance() {
-    QDBusMessage read = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
-    read << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(read, QDBus::Block, 500);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return std::nullopt;
-    // A variant inside a variant: 1 prefers dark, 2 prefers light, 0 says nothing.
-    QVariant value = reply.arguments().first();
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+    return m_prefersDark;
+}
+
+namespace {
+
+const QString appearanceNamespace = QStringLiteral("org.freedesktop.appearance");
+const QString colorScheme = QStringLiteral("color-scheme");
+
+// 1 prefers dark, 2 prefers light, 0 says nothing; the value may come wrapped in variants.
+std::optional<bool> darkFromScheme(QVariant value) {
+    while (value.userType() == qMetaTypeId<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
     switch (value.toUInt()) {
     case 1:
@@ -90,6 +95,36 @@ std::optional<bool> DesktopWorkspace::prefersDarkAppearance() {
     default:
         return std::nullopt;
     }
+}
+
+} // namespace
+
+// The preference is asked once without waiting for the answer, then followed as the desktop changes it.
+void DesktopWorkspace::watchAppearance() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.connect(PortalRequest::service, PortalRequest::path, QStringLiteral("org.freedesktop.portal.Settings"),
+                QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+    QDBusMessage read = QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path,
+                                                       QStringLiteral("org.freedesktop.portal.Settings"),
+                                                       QStringLiteral("Read"));
+    read << appearanceNamespace << colorScheme;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        const QDBusMessage reply = call->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            setPrefersDark(darkFromScheme(reply.arguments().first()));
+        call->deleteLater();
+    });
+}
+
+void DesktopWorkspace::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+    if (group == appearanceNamespace && key == colorScheme)
+        setPrefersDark(darkFromScheme(value.variant()));
+}
+
+void DesktopWorkspace::setPrefersDark(std::optional<bool> dark) {
+    if (std::exchange(m_prefersDark, dark) != dark && onAppearanceChanged)
+        onAppearanceChanged();
 }
 
 void DesktopWorkspace::prepareForSleep(bool sleeping) {

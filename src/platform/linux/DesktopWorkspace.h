@@ -2,6 +2,7 @@
 
 #include "core/system/Workspace.h"
 
+#include <QDBusVariant>
 #include <QObject>
 
 namespace parlanote {
@@ -24,9 +25,14 @@ public:
     bool openSoundSettings() override;
 
 private slots:
+    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
     void prepareForSleep(bool sleeping);
 
 private:
+    void watchAppearance();
+    void setPrefersDark(std::optional<bool> dark);
+
+    std::optional<bool> m_prefersDark;
     std::map<int, std::function<void()>> m_wakeHandlers;
     int m_nextWake = 0;
 };

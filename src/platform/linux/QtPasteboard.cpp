@@ -5,12 +5,12 @@
 
 namespace parlanote {
 
-bool QtPasteboard::setText(const QString& text) {
+QCoro::Task<bool> QtPasteboard::setText(QString text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
-        return false;
+        co_return false;
     clipboard->setText(text, QClipboard::Clipboard);
-    return clipboard->ownsClipboard() && clipboard->text(QClipboard::Clipboard) == text;
+    co_return clipboard->ownsClipboard() && clipboard->text(QClipboard::Clipboard) == text;
 }
 
 QString QtPasteboard::text() {

@@ -8,7 +8,7 @@ namespace parlanote {
 // the paste and for the user afterwards.
 class QtPasteboard final : public Pasteboard {
 public:
-    bool setText(const QString& text) override;
+    QCoro::Task<bool> setText(QString text) override;
     QString text() override;
 };
 

@@ -2,12 +2,14 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <qcoro/qcoroprocess.h>
 
 namespace parlanote {
 
 namespace {
 // wl-copy returns once the compositor has the new selection; a compositor that does not answer in this
 // time is taken as one where the clipboard could not be set.
+constexpr std::chrono::milliseconds answerLimit{2000};
 constexpr int answerLimitMs = 2000;
 const QString plainText = QStringLiteral("text/plain;charset=utf-8");
 } // namespace
@@ -17,22 +19,23 @@ bool WlClipboardPasteboard::isAvailable() {
            !QStandardPaths::findExecutable(QStringLiteral("wl-paste")).isEmpty();
 }
 
-bool WlClipboardPasteboard::setText(const QString& text) {
+// Waited for without holding the main thread: the dictation's paste waits, the interface does not.
+QCoro::Task<bool> WlClipboardPasteboard::setText(QString text) {
     QProcess copy;
     // The copy that stays behind to serve the text must not hold our pipes.
     copy.setStandardOutputFile(QProcess::nullDevice());
     copy.setStandardErrorFile(QProcess::nullDevice());
     copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--type"), plainText});
-    if (!copy.waitForStarted(answerLimitMs))
-        return false;
+    if (!co_await qCoro(copy).waitForStarted(answerLimit))
+        co_return false;
     copy.write(text.toUtf8());
     copy.closeWriteChannel();
-    if (!copy.waitForFinished(answerLimitMs)) {
+    if (!co_await qCoro(copy).waitForFinished(answerLimit)) {
         copy.kill();
-        copy.waitForFinished();
-        return false;
+        co_await qCoro(copy).waitForFinished(answerLimit);
+        co_return false;
     }
-    return copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
+    co_return copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
 }
 
 QString WlClipboardPasteboard::text() {

@@ -14,7 +14,7 @@ public:
     // Whether wl-copy and wl-paste are installed.
     static bool isAvailable();
 
-    bool setText(const QString& text) override;
+    QCoro::Task<bool> setText(QString text) override;
     QString text() override;
 };
 
