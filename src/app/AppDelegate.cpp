@@ -293,6 +293,7 @@ void AppDelegate::connectCoordinatorCallbacks() {
             self->m_streamStarter();
         else if (phase == RecordingFlowCoordinator::Phase::idle)
             self->m_streaming->discard();
+        self->measureStalls(phase);
         overlays->phaseChanged(phase);
     };
     m_coordinator->onSessionSignedOut = [self, overlays] {
@@ -331,6 +332,19 @@ void AppDelegate::connectCoordinatorCallbacks() {
         if (self)
             overlays->hideReconnecting();
     };
+}
+
+// How long the main thread was held during each dictation, for the log: nothing the user does should
+// have to wait for it.
+void AppDelegate::measureStalls(RecordingFlowCoordinator::Phase phase) {
+    if (phase != RecordingFlowCoordinator::Phase::idle) {
+        if (!m_stallMeter.isRunning())
+            m_stallMeter.start();
+        return;
+    }
+    if (m_stallMeter.isRunning())
+        appLog.info(
+            QStringLiteral("flow_main_thread_longest_stall ms=%1").arg(qint64(m_stallMeter.stop().count())));
 }
 
 void AppDelegate::applicationWillTerminate() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/flow/RecordingFlowCoordinator.h"
+#include "core/support/MainThreadStallMeter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -73,6 +74,7 @@ public:
     // start where no tray shows the icon.
     void reopen();
     QCoro::Task<void> signOut();
+    void measureStalls(RecordingFlowCoordinator::Phase phase);
     void handleSignOut();
     // Deletes the account at the server, then signs out; throws MeServiceError and leaves everything
     // as it was when the server refuses.
@@ -141,6 +143,7 @@ private:
     std::unique_ptr<DictationOverlays> m_overlays;
     std::unique_ptr<DictationHistory> m_history;
     std::unique_ptr<RecordingFlowCoordinator> m_coordinator;
+    MainThreadStallMeter m_stallMeter;
     std::optional<int> m_escMonitor;
     bool m_terminated = false;
 };

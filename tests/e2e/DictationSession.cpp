@@ -253,6 +253,13 @@ bool DictationSession::dictateSpeakingAtThePress(const QString& speech) {
     return waitUntil([&] { return m_app->count("flow_phase phase=0") > idleBefore; }, 30000);
 }
 
+int DictationSession::longestStallMs() {
+    const QString marker = QStringLiteral("flow_main_thread_longest_stall ms=");
+    const QString output = m_app->output();
+    const qsizetype at = output.lastIndexOf(marker);
+    return at < 0 ? -1 : output.mid(at + marker.size()).section(u'\n', 0, 0).trimmed().toInt();
+}
+
 bool DictationSession::clearFaults() {
     httplib::Client admin("127.0.0.1", m_port);
     const auto answer = admin.Delete("/_admin/faults", {{"X-Parlanote-Admin", "1"}});

@@ -82,6 +82,8 @@ public:
 
     // Recordings uploaded whole, and streamed dictations finished, as the cloud's log shows them.
     int uploads() { return m_cloud->count("POST /v1/transcribe "); }
+    // The longest time the application's main thread was held during its last dictation (ms); -1 if none.
+    int longestStallMs();
     int streamed() { return m_cloud->count("/finish 200"); }
     // The next stream's first chunk is refused: the upload has to take over.
     bool breakNextStream() { return addFault("/v1/transcribe/sessions/*", 1, 503); }

@@ -113,6 +113,7 @@ private slots:
     void stopToLandedFigures() {
         for (const bool streaming : {true, false}) {
             QList<qint64> figures;
+            QList<int> stalls;
             for (int i = 0; i < 3; ++i) {
                 QVERIFY(s.startTarget());
                 if (!streaming)
@@ -131,11 +132,14 @@ private slots:
                 expectSentenceLanded();
                 // The text shows before the insertion is confirmed: the next press waits for the end.
                 QTRY_VERIFY(s.app().count("flow_phase phase=0") > idle);
+                stalls << s.longestStallMs();
             }
             std::sort(figures.begin(), figures.end());
             qInfo("stop to landed, %s (ms): min %lld, median %lld, max %lld",
                   streaming ? "recognised while spoken" : "uploaded after stop", figures.first(), figures[1],
                   figures.last());
+            qInfo("longest main-thread stall of a dictation on X11 (ms): %d",
+                  *std::max_element(stalls.begin(), stalls.end()));
         }
     }
 

@@ -118,6 +118,8 @@ private slots:
         QCOMPARE(s.app().count("flow_paste_unconfirmed result=noFocusedElement"), pasted + 1);
         QTRY_VERIFY_WITH_TIMEOUT(!s.targetText().isEmpty(), 10000);
         expectLanded(s.targetText());
+        QTRY_VERIFY(s.longestStallMs() >= 0);
+        qInfo("longest main-thread stall of a dictation on sway, through the clipboard (ms): %d", s.longestStallMs());
         QProcess paste;
         paste.start("wl-paste", {"--no-newline"});
         QVERIFY(paste.waitForFinished(5000));

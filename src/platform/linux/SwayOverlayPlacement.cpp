@@ -29,7 +29,7 @@ constexpr quint32 runCommand = 0;
 constexpr int settleMs = 40;
 // A window is known to sway a moment after Qt shows it.
 constexpr int placeRetryMs = 20;
-constexpr int placeAttempts = 10;
+constexpr int placeAttempts = 50;
 const QByteArray magic("i3-ipc");
 const char* const intendedPosition = "parlanoteIntendedPosition";
 
