@@ -127,12 +127,19 @@ void AppDelegate::applicationDidFinishLaunching() {
             QByteArray::fromBase64(m_bundle->string(BundleInfo::updatePublicKey).value_or("").toLatin1());
         if (!FeedUpdater::canReplace(executable) || key.size() != 32)
             return nullptr;
-        return std::make_unique<FeedUpdater>(
+        auto updater = std::make_unique<FeedUpdater>(
             FeedUpdater::Config{QUrl(m_bundle->string(BundleInfo::updateFeedURL).value_or(QString())),
                                 QVersionNumber::fromString(m_bundle->string(BundleInfo::shortVersion).value_or("0")),
                                 key, executable,
                                 QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/updates"},
             *m_transport, *m_clock);
+        // The updated program must find nobody to hand its start to: this instance is about to end.
+        updater->relaunch = [self = QPointer(this), relaunch = std::move(updater->relaunch)](const QString& path) {
+            if (self && self->beforeRelaunch)
+                self->beforeRelaunch();
+            relaunch(path);
+        };
+        return updater;
     });
     m_loginItem = std::make_unique<XdgAutostartLoginItem>();
     // Only an installed Parlanote starts at login: an entry pointing into a build folder would outlive it.

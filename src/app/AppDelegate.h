@@ -73,6 +73,8 @@ public:
     // Opens the panel unless it is open: a start from the application menu while running, and the first
     // start where no tray shows the icon.
     void reopen();
+    // Called right before the updated program is started in this one's place.
+    std::function<void()> beforeRelaunch;
     QCoro::Task<void> signOut();
     void measureStalls(RecordingFlowCoordinator::Phase phase);
     void handleSignOut();

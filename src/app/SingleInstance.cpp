@@ -100,6 +100,11 @@ SingleInstance::Handover SingleInstance::claimOrHandOver(const QStringList& argu
     return Handover::noInstance;
 }
 
+void SingleInstance::stopListening() {
+    if (m_server)
+        delete std::exchange(m_server, nullptr); // closing removes the socket's name
+}
+
 // A message is one line of JSON: an array of strings. It is answered "ok" once it was read whole and
 // understood, before it is acted on; anything else is refused with "error".
 void SingleInstance::readFrom(QLocalSocket* socket) {

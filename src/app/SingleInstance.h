@@ -35,6 +35,10 @@ public:
     // two launches at the same instant.
     Handover claimOrHandOver(const QStringList& arguments, std::chrono::milliseconds wait = answerWait);
     bool isListening() const { return m_server != nullptr; }
+    // Gives up being the instance while this process ends: a launch from now on (the updated program
+    // started in its place) becomes the instance at once, instead of handing over to one that will not
+    // answer.
+    void stopListening();
 
     // Called with the arguments another launch handed over; returns a line for that launch to print
     // (empty for none).

@@ -139,6 +139,7 @@ int main(int argc, char* argv[]) {
 
     AppDelegate delegate;
     instance.onArguments = [&delegate](const QStringList& arguments) { return dispatch(delegate, arguments); };
+    delegate.beforeRelaunch = [&instance] { instance.stopListening(); };
 
     ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
     QSocketNotifier stopNotifier(signalPipe[0], QSocketNotifier::Read);

@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFuture>
 #include <QTemporaryDir>
@@ -101,6 +102,26 @@ private slots:
         QFuture<Handover> later = launch(path(), {"--cancel"});
         QCOMPARE(finished(later), Handover::delivered);
         QVERIFY(received.contains("--cancel"));
+    }
+
+    // The updated program starts while the old one quits: once the old one stopped listening, the new one
+    // is the instance at once, and nothing is handed to the old one.
+    void aRelaunchTakesOverFromAQuittingInstance() {
+        SingleInstance old(path());
+        QCOMPARE(old.claimOrHandOver({}), Handover::noInstance);
+        int handed = 0;
+        old.onArguments = [&](const QStringList&) {
+            ++handed;
+            return QString();
+        };
+        old.stopListening();
+        SingleInstance relaunched(path());
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(relaunched.claimOrHandOver({}, std::chrono::seconds(30)), Handover::noInstance);
+        QVERIFY(relaunched.isListening());
+        QVERIFY(timer.elapsed() < 5000);
+        QCOMPARE(handed, 0);
     }
 
     void socketOfAKilledInstanceIsReplaced() {
