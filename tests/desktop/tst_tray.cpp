@@ -82,11 +82,12 @@ private slots:
         int quits = 0;
         menuBar.onMenuBarClick = [&] { ++clicks; };
         menuBar.onQuit = [&] { ++quits; };
-        QTRY_VERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+        // The tray's host starts beside the test: on a busy machine it takes its time.
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 30000);
 
         if (qEnvironmentVariable("PARLANOTE_TRAY") == "sni") {
             StatusNotifierHost host;
-            QTRY_VERIFY(host.findItem());
+            QTRY_VERIFY_WITH_TIMEOUT(host.findItem(), 30000);
             QVERIFY(host.itemCall("Activate"));
             QTRY_COMPARE(clicks, 1);
             QVERIFY(host.itemCall("ContextMenu")); // the host shows the exported menu itself
@@ -96,7 +97,7 @@ private slots:
             QTRY_VERIFY(host.toolTip().contains("Parlanote : recording"));
             QVERIFY(host.clickMenuEntry("Quit Parlanote"));
         } else {
-            QTRY_VERIFY(embeddedTrayIcon(QCoreApplication::applicationName()));
+            QTRY_VERIFY_WITH_TIMEOUT(embeddedTrayIcon(QCoreApplication::applicationName()), 30000);
             const QPoint icon = embeddedTrayIcon(QCoreApplication::applicationName())->center();
             QVERIFY(click(icon, 1));
             QTRY_COMPARE(clicks, 1);

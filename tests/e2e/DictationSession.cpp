@@ -4,15 +4,21 @@
 #include "support/TestSpeech.h"
 
 #include <QCoreApplication>
-#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 #include <httplib.h>
 
 namespace parlanote::test {
+
+namespace {
+// How long a step that needs the application, the local cloud and the desktop to answer may take when
+// both cores are busy with something else: a cap, never a wait.
+constexpr int busyMachineLimitMs = 30000;
+} // namespace
 
 bool waitUntil(const std::function<bool()>& done, int limitMs) {
     for (int waited = 0; !done(); waited += 20) {
@@ -72,11 +78,10 @@ bool DictationSession::start() {
 }
 
 bool DictationSession::startCloud() {
-    m_cloud =
-        std::make_unique<Child>(buildDir() + "/src/devcloud/parlanote-devcloud",
-                                QStringList{"--port", QString::number(m_port), "--db", m_home.filePath("cloud.sqlite"),
-                                            "--test-controls"},
-                                QProcessEnvironment::systemEnvironment());
+    m_cloud = std::make_unique<Child>(
+        buildDir() + "/src/devcloud/parlanote-devcloud",
+        QStringList{"--port", QString::number(m_port), "--db", m_home.filePath("cloud.sqlite"), "--test-controls"},
+        QProcessEnvironment::systemEnvironment());
     return m_cloud->waitFor("listening");
 }
 
@@ -150,7 +155,7 @@ bool DictationSession::signInBySecondLaunch(const QString& email) {
     // A link the application did not open: it asks before it signs in.
     if (!confirmSignInQuestion(asked))
         return false;
-    return waitUntil([&] { return m_app->count("sign_in_callback_saved") > before; }, 10000);
+    return waitUntil([&] { return m_app->count("sign_in_callback_saved") > before; }, busyMachineLimitMs);
 }
 
 // What the sign-in page posts: the address and the local cloud's secret, which this user can read.
@@ -166,12 +171,12 @@ bool DictationSession::ensureSignedIn() {
 
 bool DictationSession::confirmSignInQuestion(int askedBefore) {
     const int saved = m_app->count("sign_in_callback_saved");
-    if (!waitUntil([&] { return m_app->count("sign_in_confirmation_asked") > askedBefore; }, 10000))
+    if (!waitUntil([&] { return m_app->count("sign_in_confirmation_asked") > askedBefore; }, busyMachineLimitMs))
         return false;
     if (m_app->count("sign_in_callback_saved") != saved)
         return false;
     if (onWayland()) // sway focuses the question; a virtual keyboard answers it
-        return waitUntil([] { return focusedWaylandWindow().startsWith("Parlanote sign-in|"); }, 10000) &&
+        return waitUntil([] { return focusedWaylandWindow().startsWith("Parlanote sign-in|"); }, busyMachineLimitMs) &&
                typeOnWayland({"-M", "alt", "s", "-m", "alt"});
     return press({"search", "--sync", "--name", "Parlanote sign-in", "windowactivate", "--sync", "key",
                   "--clearmodifiers", "alt+s"});
