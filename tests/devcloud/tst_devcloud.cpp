@@ -7,6 +7,7 @@
 #include "core/cloud/CloudProcessingService.h"
 #include "core/cloud/CloudTranscriptionService.h"
 #include "core/cloud/StreamingTranscriptionService.h"
+#include "core/support/CancellationError.h"
 #include "core/support/SystemClock.h"
 #include "core/vocabulary/VocabularyClient.h"
 #include "CloudFixture.h"
@@ -504,6 +505,32 @@ private slots:
         QCOMPARE(cloud.server->sessions().count(), 0);
     }
 
+    // The service going away while it finishes ends the transcription as cancelled: nobody is told the
+    // user was signed out, and nothing of the service is touched afterwards.
+    void aStreamGoneMidFinishIsCancelled() {
+        Cloud cloud;
+        cloud.signIn();
+        CloudTranscriptionService upload(cloud.base(), *cloud.auth, cloud.transport, cloud.clock);
+        auto stream =
+            std::make_unique<StreamingTranscriptionService>(cloud.base(), *cloud.auth, cloud.transport, upload);
+        stream->begin({});
+        QTRY_COMPARE(cloud.server->sessions().count(), 1);
+        cloud.server->faults().add("/v1/transcribe/sessions/*", {.remaining = 100, .delay = 1500ms});
+        stream->append(std::vector<float>(StreamingTranscriptionService::chunkSamples * 2, 0.0f));
+        TaskProbe<QString> finishing(stream->transcribe(cloud.folder.filePath("no-such-file.m4a"), {}));
+        QVERIFY(!finishing.isDone());
+        stream.reset();
+        QVERIFY(finishing.waitUntilDone(20000));
+        bool cancelled = false;
+        try {
+            finishing.result();
+        } catch (const CancellationError&) {
+            cancelled = true;
+        } catch (...) {
+        }
+        QVERIFY(cancelled);
+    }
+
     // A stream that breaks half-way is replaced by the upload of the file: the text still comes.
     void brokenStreamFallsBackToTheUpload() {
         Cloud cloud;
@@ -589,8 +616,20 @@ private slots:
         }
     }
 
-    // A chunked body is held to the same limit as a sized one, and the server reads no further.
+    // A chunked body is held to the same limit as a sized one, and the server reads no further: a
+    // multipart one too, whose boundary never comes.
+    void chunkedBodiesAreCapped_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("json") << "/v1/process"
+                              << "application/json";
+        QTest::newRow("multipart without its boundary") << "/v1/transcribe"
+                                                        << "multipart/form-data; boundary=never";
+    }
+
     void chunkedBodiesAreCapped() {
+        QFETCH(QString, path);
+        QFETCH(QString, type);
         Cloud cloud({.maxUploadBytes = 64 * 1024});
         const StoredSession session = cloud.signIn();
         const std::string block(64 * 1024, 'x');
@@ -599,8 +638,8 @@ private slots:
             sent += block.size();
             return sent < (std::size_t(1) << 30) && sink.write(block.data(), block.size());
         };
-        const auto refused =
-            cloud.raw->Post("/v1/process", cloud.bearer(session.accessToken), endless, "application/json");
+        const auto refused = cloud.raw->Post(path.toStdString(), cloud.bearer(session.accessToken), endless,
+                                             type.toStdString());
         QVERIFY2(!refused || refused->status == 413, refused ? std::to_string(refused->status).c_str() : "");
         QVERIFY2(sent < 64u << 20, qPrintable(QString::number(sent)));
 

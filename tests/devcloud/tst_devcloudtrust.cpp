@@ -172,22 +172,6 @@ private slots:
         QVERIFY2(grown < 16 * 1024, qPrintable(QString::number(grown)));
     }
 
-    // A multipart body whose boundary never comes is cut at the cap like any other.
-    void aMultipartBodyWithoutBoundaryIsCut() {
-        Cloud cloud({.maxUploadBytes = 64 * 1024});
-        const StoredSession session = cloud.signIn();
-        const std::string block(64 * 1024, 'x');
-        std::size_t sent = 0;
-        const auto endless = [&](std::size_t, httplib::DataSink& sink) {
-            sent += block.size();
-            return sent < (std::size_t(1) << 30) && sink.write(block.data(), block.size());
-        };
-        const auto refused = cloud.raw->Post("/v1/transcribe", cloud.bearer(session.accessToken), endless,
-                                             "multipart/form-data; boundary=never");
-        QVERIFY2(!refused || refused->status == 413, refused ? std::to_string(refused->status).c_str() : "");
-        QVERIFY2(sent < 64u << 20, qPrintable(QString::number(sent)));
-    }
-
     // What an upload costs is bounded by what was sent: a few bytes cannot claim minutes of audio.
     void cheapClaimsAreRefused_data() {
         QTest::addColumn<int>("sampleRate");

@@ -26,6 +26,25 @@ private:
         QVERIFY2(wordErrorRate(s.sentence, s.targetText()) <= 0.35, qPrintable(s.targetText()));
     }
 
+    // With the local cloud gone the dictation fails and keeps its recording; then the cloud comes back.
+    void keepADictationWhileTheCloudIsDown() {
+        QVERIFY(s.startTarget());
+        s.stopCloud();
+        QVERIFY(s.dictateWithShortcut());
+        QVERIFY(s.app().waitFor("flow_kept_for_retry step=transcribe recording=yes", 20000));
+        QCOMPARE(s.targetText(), QString());
+        QVERIFY(s.startCloud());
+    }
+
+    // Signs in by a link and waits until the application knows whose account it is.
+    void signInAndLearnTheAccount(const QString& email) {
+        const QString known = QStringLiteral("menu_account signed_in=yes");
+        const int before = s.app().count(known);
+        QVERIFY(s.signInBySecondLaunch(email));
+        QVERIFY(s.startTarget()); // signing in opened the panel; the editor takes the focus back
+        QTRY_VERIFY(s.app().count(known) > before);
+    }
+
     // Signed out, a dictation uploads and inserts nothing and is kept: "Sign in to retry".
     void dictateSignedOut() {
         QFile::remove(s.homePath("data/Parlanote/.session.json"));
@@ -189,15 +208,9 @@ private slots:
     // With the local cloud gone the dictation fails but keeps its recording; once the cloud is back, the
     // retry from the command line lands it at the cursor.
     void dictationFailedWhileTheCloudWasDownIsRetried() {
-        QVERIFY(s.startTarget());
-        s.stopCloud();
-        QVERIFY(s.dictateWithShortcut());
-        QVERIFY(s.app().waitFor("flow_kept_for_retry step=transcribe recording=yes", 20000));
+        keepADictationWhileTheCloudIsDown();
         QCOMPARE(s.keptRecordings().size(), 1);
         QCOMPARE(s.leftoverRecordings(), QStringList{});
-        QCOMPARE(s.targetText(), QString());
-
-        QVERIFY(s.startCloud());
         const QString said = s.retryFromCommandLine();
         QVERIFY2(said.startsWith("Retrying the dictation of"), qPrintable(said));
         expectSentenceLanded();
@@ -306,39 +319,24 @@ private slots:
     // packaged address, not this test's local cloud.)
     void keptDictationsStayWithTheirAccount() {
         QVERIFY(s.startApp());
-        QVERIFY(s.startTarget());
-        s.stopCloud();
-        QVERIFY(s.dictateWithShortcut());
-        QVERIFY(s.app().waitFor("flow_kept_for_retry step=transcribe recording=yes", 20000));
-        QVERIFY(s.startCloud());
+        keepADictationWhileTheCloudIsDown();
         QVERIFY(s.command("sign-out"));
         QVERIFY(s.app().waitFor("signed_out", 10000));
         QTRY_VERIFY(!QFile::exists(s.homePath("data/Parlanote/.session.json")));
 
-        const QString known = QStringLiteral("menu_account signed_in=yes");
-        int accountKnown = s.app().count(known);
-        QVERIFY(s.signInBySecondLaunch("someone.else@example.com"));
-        QVERIFY(s.startTarget());
+        signInAndLearnTheAccount("someone.else@example.com");
         const int uploads = s.uploads();
-        QTRY_VERIFY(s.app().count(known) > accountKnown);
         QVERIFY2(s.retryFromCommandLine().contains("made under another account"), qPrintable(s.app().output()));
         QCOMPARE(s.uploads(), uploads);
         QCOMPARE(s.targetText(), QString());
 
         QVERIFY(s.command("sign-out"));
-        accountKnown = s.app().count(known);
-        QVERIFY(s.signInBySecondLaunch());
-        QVERIFY(s.startTarget());
-        QTRY_VERIFY(s.app().count(known) > accountKnown);
+        signInAndLearnTheAccount("e2e@example.com");
         QVERIFY(s.retryFromCommandLine().startsWith("Retrying"));
         expectSentenceLanded();
         QTRY_COMPARE(s.keptRecordings(), QStringList{});
 
-        QVERIFY(s.startTarget());
-        s.stopCloud();
-        QVERIFY(s.dictateWithShortcut());
-        QVERIFY(s.app().waitFor("flow_kept_for_retry step=transcribe recording=yes", 20000));
-        QVERIFY(s.startCloud());
+        keepADictationWhileTheCloudIsDown();
         QVERIFY(s.command("delete-account"));
         QVERIFY(s.app().waitFor("account_deleted", 10000));
         QCOMPARE(s.keptRecordings(), QStringList{});

@@ -298,7 +298,10 @@ private slots:
 
     // A deletion the server refuses changes nothing; one it carries out ends the account and the session.
     void deletingTheAccount() {
+        const int accountKnown = s.app().count("menu_account signed_in=yes");
         QVERIFY(s.signInBySecondLaunch());
+        // The tray's look-up of the account after signing in is done before the fault is set for the deletion.
+        QTRY_VERIFY_WITH_TIMEOUT(s.app().count("menu_account signed_in=yes") > accountKnown, 30000);
         const QString token = accessToken();
         QVERIFY(!token.isEmpty());
         QCOMPARE(meStatus(token), 200);

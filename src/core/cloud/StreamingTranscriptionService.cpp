@@ -195,9 +195,12 @@ QCoro::Task<QString> StreamingTranscriptionService::transcribe(QString audioPath
 
 // Sends what is left, then asks for the words; throws when the stream is not whole.
 QCoro::Task<QString> StreamingTranscriptionService::finish(std::shared_ptr<Stream> stream, CancelToken token) {
+    const Lifetime::Watch watch = m_lifetime.watch();
     stream->finishing = true;
     wake(*stream);
     co_await stream->done.wait(token);
+    if (!watch.alive())
+        throw CancellationError();
     if (stream->broken || stream->id.isEmpty()) {
         startDetached(discardAtServer(stream), LogCategory::CloudTranscribe, QStringLiteral("transcribe_discard"));
         throw StreamRefused(0);
