@@ -278,6 +278,7 @@ void DevCloudServer::addRoutes() {
             return;
         const TranscriptionLine place(m_transcriptionsInLine, m_options.maxTranscriptionsInLine);
         if (!place.entered()) {
+            response.set_header("Connection", "close"); // the body stays unread
             response.set_header("Retry-After", "1");
             detail(response, 503, QStringLiteral("too many transcriptions at once"));
             return;
