@@ -27,7 +27,9 @@ struct Cloud {
             .port = 0, .databasePath = QStringLiteral(":memory:"), .maxUploadBytes = 64 * 1024, .logRequests = false});
         port = server->start();
         httplib::Client client("127.0.0.1", port);
-        const auto page = client.Post("/signin", "email=fuzz%40example.com", "application/x-www-form-urlencoded");
+        const auto page =
+            client.Post("/signin", "email=fuzz%40example.com&secret=" + server->signInSecret().toStdString(),
+                        "application/x-www-form-urlencoded");
         token = QUrlQuery(QUrl(QString::fromStdString(page->get_header_value("Location"))))
                     .queryItemValue(QStringLiteral("access_token"))
                     .toStdString();

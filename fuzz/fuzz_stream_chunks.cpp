@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QString models = SpeechRecognizer::defaultModelDirectory();
     static const PronouncingDictionary dictionary(models + QStringLiteral("/cmudict-en-us.dict"));
     static SpeechRecognizer recognizer(models, dictionary, 4); // more decoders than open sessions: no waits
-    TranscriptionSessions sessions(recognizer, 16000 * 2);
+    TranscriptionSessions sessions(recognizer, 16000 * 2, 4);
     std::map<int, std::pair<QString, QString>> open; // slot → id, account
     const QString accounts[2] = {QStringLiteral("a"), QStringLiteral("b")};
     Reader input{data, size};
