@@ -82,23 +82,35 @@ AccountDatabase::AccountDatabase(const QString& path, qint64 accessTokenLifetime
     migrate();
 }
 
-// Version 1 tokens belonged to no sign-in and could not be signed out one by one: they go, and their
-// users sign in again.
+// Version 2 knows which sign-in each token belongs to. Tokens of version 1 (none, in a new file) are kept,
+// each its own sign-in, so that nobody is signed out by the upgrade; spent refresh tokens go.
 void AccountDatabase::migrate() {
-    Statement version(m_db.get(), "PRAGMA user_version");
-    version.step();
-    if (version.integer(0) >= 2)
+    int version = 0;
+    {
+        Statement read(m_db.get(), "PRAGMA user_version");
+        read.step();
+        version = read.integer(0);
+    }
+    if (version >= 2)
         return;
     execute("BEGIN");
     execute("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE)");
-    execute("DROP TABLE IF EXISTS access_tokens");
-    execute("DROP TABLE IF EXISTS refresh_tokens");
-    execute("CREATE TABLE access_tokens (token TEXT PRIMARY KEY, "
+    execute("CREATE TABLE IF NOT EXISTS access_tokens (token TEXT PRIMARY KEY, "
+            "user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE, expires_at REAL NOT NULL)");
+    execute("CREATE TABLE IF NOT EXISTS refresh_tokens (token TEXT PRIMARY KEY, "
+            "user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE, used INTEGER NOT NULL DEFAULT 0)");
+    execute("CREATE TABLE access_tokens_2 (token TEXT PRIMARY KEY, "
             "user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE, session TEXT NOT NULL, "
             "expires_at REAL NOT NULL)");
-    execute("CREATE TABLE refresh_tokens (token TEXT PRIMARY KEY, "
+    execute("CREATE TABLE refresh_tokens_2 (token TEXT PRIMARY KEY, "
             "user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE, session TEXT NOT NULL, "
             "issued_at REAL NOT NULL)");
+    execute("INSERT INTO access_tokens_2 SELECT token, user_id, 'v1-' || token, expires_at FROM access_tokens");
+    execute("INSERT INTO refresh_tokens_2 SELECT token, user_id, 'v1-' || token, 0 FROM refresh_tokens WHERE used = 0");
+    execute("DROP TABLE access_tokens");
+    execute("DROP TABLE refresh_tokens");
+    execute("ALTER TABLE access_tokens_2 RENAME TO access_tokens");
+    execute("ALTER TABLE refresh_tokens_2 RENAME TO refresh_tokens");
     execute("CREATE INDEX access_tokens_session ON access_tokens (session)");
     execute("CREATE INDEX refresh_tokens_session ON refresh_tokens (session)");
     execute("PRAGMA user_version = 2");

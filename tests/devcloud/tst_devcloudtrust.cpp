@@ -238,6 +238,34 @@ private slots:
         QCOMPARE(accounts.tokenCount(), before - 2);
     }
 
+    // A database of the version before keeps its users signed in; its spent refresh tokens go.
+    void anOlderDatabaseKeepsItsSessions() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("cloud.sqlite");
+        {
+            QProcess sqlite;
+            sqlite.start("sqlite3", {path, "CREATE TABLE users (id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE);"
+                                           "CREATE TABLE access_tokens (token TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
+                                           "expires_at REAL NOT NULL);"
+                                           "CREATE TABLE refresh_tokens (token TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
+                                           "used INTEGER NOT NULL DEFAULT 0);"
+                                           "INSERT INTO users VALUES ('u1', 'ana@example.com');"
+                                           "INSERT INTO access_tokens VALUES ('access', 'u1', 1000);"
+                                           "INSERT INTO refresh_tokens VALUES ('fresh', 'u1', 0), ('spent', 'u1', 1);"});
+            if (!sqlite.waitForStarted(5000))
+                QSKIP("needs the sqlite3 command");
+            QVERIFY(sqlite.waitForFinished(5000) && sqlite.exitCode() == 0);
+        }
+        AccountDatabase accounts(path, 5);
+        const auto account = accounts.accountForAccessToken("access", 10);
+        QVERIFY(account);
+        QCOMPARE(account->email, QStringLiteral("ana@example.com"));
+        QVERIFY(!accounts.refresh("spent", 10));
+        QVERIFY(accounts.refresh("fresh", 10));
+        accounts.signOut(account->session); // the old access token's own sign-in
+        QVERIFY(!accounts.accountForAccessToken("access", 10));
+    }
+
     void signInsAreLimited() {
         Cloud cloud({.signInsPerAddress = 3});
         for (int i = 0; i < 3; ++i)
