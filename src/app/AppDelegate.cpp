@@ -350,8 +350,7 @@ void AppDelegate::measureStalls(RecordingFlowCoordinator::Phase phase) {
         return;
     }
     if (m_stallMeter.isRunning())
-        appLog.info(
-            QStringLiteral("flow_main_thread_longest_stall ms=%1").arg(qint64(m_stallMeter.stop().count())));
+        appLog.info(QStringLiteral("flow_main_thread_longest_stall ms=%1").arg(qint64(m_stallMeter.stop().count())));
 }
 
 void AppDelegate::applicationWillTerminate() {

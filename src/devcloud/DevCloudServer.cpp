@@ -4,8 +4,8 @@
 #include "devcloud/AudioDecoder.h"
 #include "devcloud/GuardedHttpServer.h"
 #include "devcloud/MultipartForm.h"
-#include "devcloud/SignInLimiter.h"
 #include "devcloud/PronouncingDictionary.h"
+#include "devcloud/SignInLimiter.h"
 #include "devcloud/SpeechRecognizer.h"
 #include "devcloud/TextProcessor.h"
 #include "devcloud/TranscriptionSessions.h"
@@ -320,8 +320,8 @@ void DevCloudServer::addRoutes() {
 // Every byte counts against the limit, a multipart body's too: it is read whole as it came, and taken
 // apart afterwards.
 std::optional<httplib::Request> DevCloudServer::readBody(const httplib::Request& original,
-                                                        const httplib::ContentReader& reader,
-                                                        httplib::Response& response, std::size_t limit) const {
+                                                         const httplib::ContentReader& reader,
+                                                         httplib::Response& response, std::size_t limit) const {
     httplib::Request request = original;
     std::size_t received = 0;
     bool tooLarge = false;
@@ -596,7 +596,8 @@ void DevCloudServer::openSession(const httplib::Request& request, httplib::Respo
     reply(response, 201, {{QStringLiteral("id"), *id}});
 }
 
-void DevCloudServer::appendToSession(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
+void DevCloudServer::appendToSession(const httplib::Request& request, httplib::Response& response,
+                                     const Caller& caller) {
     bool numbered = false;
     const int sequence = QString::fromStdString(request.get_param_value("seq")).toInt(&numbered);
     if (!numbered || request.body.size() % 2 != 0 ||
@@ -635,7 +636,8 @@ void DevCloudServer::finishSession(const httplib::Request& request, httplib::Res
            {QStringLiteral("duration_seconds"), heard->seconds}});
 }
 
-void DevCloudServer::discardSession(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
+void DevCloudServer::discardSession(const httplib::Request& request, httplib::Response& response,
+                                    const Caller& caller) {
     response.status = m_sessions->discard(QString::fromStdString(request.matches[1]), caller.account.id) ? 204 : 404;
 }
 

@@ -31,8 +31,7 @@ std::optional<std::string> MultipartForm::boundary(const std::string& contentTyp
     return value;
 }
 
-bool MultipartForm::parse(const std::string& body, const std::string& boundary,
-                          httplib::MultipartFormDataMap& files) {
+bool MultipartForm::parse(const std::string& body, const std::string& boundary, httplib::MultipartFormDataMap& files) {
     const std::string delimiter = "--" + boundary;
     std::size_t at = body.find(delimiter);
     if (at == std::string::npos)

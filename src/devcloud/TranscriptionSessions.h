@@ -3,8 +3,8 @@
 #include "devcloud/SpeechRecognizer.h"
 
 #include <QMap>
-#include <algorithm>
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>

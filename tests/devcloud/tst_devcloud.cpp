@@ -1,3 +1,4 @@
+#include "CloudFixture.h"
 #include "core/account/MeService.h"
 #include "core/auth/AuthError.h"
 #include "core/auth/AuthURLHandler.h"
@@ -10,7 +11,6 @@
 #include "core/support/CancellationError.h"
 #include "core/support/SystemClock.h"
 #include "core/vocabulary/VocabularyClient.h"
-#include "CloudFixture.h"
 #include "devcloud/DevCloudServer.h"
 #include "devcloud/PauseSplitter.h"
 #include "devcloud/PronouncingDictionary.h"
@@ -145,9 +145,9 @@ private slots:
 
         MeService me([&] { return cloud.base(); }, *cloud.auth, cloud.transport);
         QCOMPARE(runTask(me.fetch()).email, QStringLiteral("ana@example.com"));
-        QCOMPARE(cloud.raw->Post("/signin", cloud.form("email=not-an-address"), "application/x-www-form-urlencoded")
-                     ->status,
-                 400);
+        QCOMPARE(
+            cloud.raw->Post("/signin", cloud.form("email=not-an-address"), "application/x-www-form-urlencoded")->status,
+            400);
     }
 
     // The application's state goes through the form into the callback; what a page reflects is escaped.
@@ -638,8 +638,8 @@ private slots:
             sent += block.size();
             return sent < (std::size_t(1) << 30) && sink.write(block.data(), block.size());
         };
-        const auto refused = cloud.raw->Post(path.toStdString(), cloud.bearer(session.accessToken), endless,
-                                             type.toStdString());
+        const auto refused =
+            cloud.raw->Post(path.toStdString(), cloud.bearer(session.accessToken), endless, type.toStdString());
         QVERIFY2(!refused || refused->status == 413, refused ? std::to_string(refused->status).c_str() : "");
         QVERIFY2(sent < 64u << 20, qPrintable(QString::number(sent)));
 

@@ -112,7 +112,8 @@ private slots:
             QCOMPARE(local.query(), QStringLiteral("email=a%40b.c&secret=s3cret"));
             const QUrl remote("https://auth.example.com:18761/signin");
             QCOMPARE(LocalSignInSecret::carriedBy(remote), remote);
-            QCOMPARE(LocalSignInSecret::carriedBy(QUrl("http://127.0.0.1:9/signin")), QUrl("http://127.0.0.1:9/signin"));
+            QCOMPARE(LocalSignInSecret::carriedBy(QUrl("http://127.0.0.1:9/signin")),
+                     QUrl("http://127.0.0.1:9/signin"));
         }
         QVERIFY(!QFile::exists(path));
         qputenv("XDG_RUNTIME_DIR", saved);
@@ -142,9 +143,9 @@ private slots:
     void testControlsAreOffUnlessAskedFor() {
         Cloud cloud;
         const httplib::Headers admin{{DevCloudServer::adminHeader, "1"}};
-        QCOMPARE(cloud.raw->Post("/_admin/faults", admin, R"({"path":"/v1/me","status":500})", "application/json")
-                     ->status,
-                 404);
+        QCOMPARE(
+            cloud.raw->Post("/_admin/faults", admin, R"({"path":"/v1/me","status":500})", "application/json")->status,
+            404);
         QCOMPARE(cloud.raw->Delete("/_admin/faults", admin)->status, 404);
     }
 
@@ -213,7 +214,8 @@ private slots:
         QCOMPARE(cloud.raw->Post("/v1/transcribe/sessions/" + second + "/audio?seq=0", ann, "", "audio/pcm")->status,
                  204);
         // Idle since it opened, whatever empty chunk came after.
-        cloud.server->sessions().expireIdle(secondOpened + TranscriptionSessions::idleLimit + std::chrono::microseconds(1));
+        cloud.server->sessions().expireIdle(secondOpened + TranscriptionSessions::idleLimit +
+                                            std::chrono::microseconds(1));
         QCOMPARE(cloud.raw->Post("/v1/transcribe/sessions/" + second + "/audio?seq=1", ann, "", "audio/pcm")->status,
                  404);
     }
@@ -244,14 +246,15 @@ private slots:
         const QString path = folder.filePath("cloud.sqlite");
         {
             QProcess sqlite;
-            sqlite.start("sqlite3", {path, "CREATE TABLE users (id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE);"
-                                           "CREATE TABLE access_tokens (token TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
-                                           "expires_at REAL NOT NULL);"
-                                           "CREATE TABLE refresh_tokens (token TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
-                                           "used INTEGER NOT NULL DEFAULT 0);"
-                                           "INSERT INTO users VALUES ('u1', 'ana@example.com');"
-                                           "INSERT INTO access_tokens VALUES ('access', 'u1', 1000);"
-                                           "INSERT INTO refresh_tokens VALUES ('fresh', 'u1', 0), ('spent', 'u1', 1);"});
+            sqlite.start("sqlite3",
+                         {path, "CREATE TABLE users (id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE);"
+                                "CREATE TABLE access_tokens (token TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
+                                "expires_at REAL NOT NULL);"
+                                "CREATE TABLE refresh_tokens (token TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
+                                "used INTEGER NOT NULL DEFAULT 0);"
+                                "INSERT INTO users VALUES ('u1', 'ana@example.com');"
+                                "INSERT INTO access_tokens VALUES ('access', 'u1', 1000);"
+                                "INSERT INTO refresh_tokens VALUES ('fresh', 'u1', 0), ('spent', 'u1', 1);"});
             if (!sqlite.waitForStarted(5000))
                 QSKIP("needs the sqlite3 command");
             QVERIFY(sqlite.waitForFinished(5000) && sqlite.exitCode() == 0);

@@ -1,6 +1,6 @@
 #include "platform/linux/DesktopSession.h"
-#include "platform/linux/PortalGlobalShortcuts.h"
 #include "platform/linux/DesktopWorkspace.h"
+#include "platform/linux/PortalGlobalShortcuts.h"
 #include "platform/linux/PortalRemoteKeyboard.h"
 #include "support/FakePortalProcess.h"
 

@@ -50,7 +50,8 @@ bool FakeShortcutsPortal::handleMessage(const QDBusMessage& message, const QDBus
         return handleControl(message);
     if (message.interface() == settingsInterface && message.member() == u"Read" &&
         arguments.value(0).toString() == u"org.freedesktop.appearance")
-        return m_bus.send(message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(m_colorScheme))))));
+        return m_bus.send(
+            message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(m_colorScheme))))));
     return false;
 }
 
@@ -131,7 +132,8 @@ bool FakeShortcutsPortal::handleControl(const QDBusMessage& message) {
         m_decline = argument.toBool();
     } else if (member == u"SetColorScheme") {
         m_colorScheme = argument.toUInt();
-        QDBusMessage changed = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
+        QDBusMessage changed =
+            QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
         changed << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
                 << QVariant::fromValue(QDBusVariant(m_colorScheme));
         m_bus.send(changed);

@@ -154,8 +154,10 @@ private slots:
     void privacyLineSaysWhereTheAudioGoes_data() {
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("part");
-        QTest::newRow("this computer") << "http://127.0.0.1:8000" << "to the transcription service on this computer";
-        QTest::newRow("remote, https") << "https://api.example.com" << "at api.example.com, encrypted";
+        QTest::newRow("this computer") << "http://127.0.0.1:8000"
+                                       << "to the transcription service on this computer";
+        QTest::newRow("remote, https") << "https://api.example.com"
+                                       << "at api.example.com, encrypted";
     }
 
     void privacyLineSaysWhereTheAudioGoes() {

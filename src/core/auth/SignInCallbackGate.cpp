@@ -32,7 +32,8 @@ QString SignInCallbackGate::shownAddress(const QString& email) {
     QString shown;
     for (const char32_t codePoint : email.toUcs4()) {
         if (isHidden(codePoint))
-            shown += QStringLiteral("[U+%1]").arg(QString::number(uint(codePoint), 16).toUpper().rightJustified(4, u'0'));
+            shown +=
+                QStringLiteral("[U+%1]").arg(QString::number(uint(codePoint), 16).toUpper().rightJustified(4, u'0'));
         else
             shown += QString::fromUcs4(&codePoint, 1);
     }

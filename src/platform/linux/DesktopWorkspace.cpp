@@ -104,9 +104,9 @@ void DesktopWorkspace::watchAppearance() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.connect(PortalRequest::service, PortalRequest::path, QStringLiteral("org.freedesktop.portal.Settings"),
                 QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QString, QString, QDBusVariant)));
-    QDBusMessage read = QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path,
-                                                       QStringLiteral("org.freedesktop.portal.Settings"),
-                                                       QStringLiteral("Read"));
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path,
+                                       QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
     read << appearanceNamespace << colorScheme;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {

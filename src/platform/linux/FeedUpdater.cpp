@@ -15,9 +15,9 @@
 #include <QThread>
 #include <QXmlStreamReader>
 #include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
 #include <memory>
 #include <openssl/evp.h>
+#include <qcoro/qcorofuture.h>
 
 namespace parlanote {
 

@@ -4,12 +4,12 @@
 #include "core/support/MainQueue.h"
 
 #include <QProcess>
-#include <qcoro/qcoroprocess.h>
 #include <QStandardPaths>
 #include <QString>
 #include <memory>
 #include <pulse/pulseaudio.h>
 #include <pulse/rtclock.h>
+#include <qcoro/qcoroprocess.h>
 #include <stdexcept>
 #include <utility>
 

@@ -5,10 +5,9 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +15,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 #include <QtEndian>
@@ -59,19 +59,16 @@ SwayOverlayPlacement::SwayOverlayPlacement(QStringList windows, QStringList over
 // sway keeps rules until it exits and cannot list them: they are added once per sway session, which the
 // runtime folder outlives no more than sway does.
 void SwayOverlayPlacement::addRulesOnce(const QStringList& overlays) {
-    const QString marker = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-                           QStringLiteral("/parlanote/sway-rules-") +
-                           QString::fromLatin1(QCryptographicHash::hash(qgetenv("SWAYSOCK"), QCryptographicHash::Sha1)
-                                                   .toHex()
-                                                   .left(16));
+    const QString marker =
+        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/parlanote/sway-rules-") +
+        QString::fromLatin1(QCryptographicHash::hash(qgetenv("SWAYSOCK"), QCryptographicHash::Sha1).toHex().left(16));
     if (QFile::exists(marker))
         return;
     const auto anyOf = [this](const QStringList& titles) {
         return criteria(QStringLiteral("(") + titles.join(u'|') + QStringLiteral(")"));
     };
-    const QString rules =
-        QStringLiteral("no_focus %1; for_window %2 \"floating enable, sticky enable, border none\"")
-            .arg(anyOf(overlays), anyOf(m_titles));
+    const QString rules = QStringLiteral("no_focus %1; for_window %2 \"floating enable, sticky enable, border none\"")
+                              .arg(anyOf(overlays), anyOf(m_titles));
     run(rules, [marker](bool ruled) {
         if (!ruled) {
             Logger(LogCategory::App).error(QStringLiteral("overlay_placement_failed compositor=sway"));

@@ -35,7 +35,7 @@ QCoro::Task<bool> WlClipboardPasteboard::setText(QString text) {
         co_await qCoro(copy).waitForFinished(answerLimit);
         co_return false;
     }
-    co_return copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
+    co_return copy.exitStatus() == QProcess::NormalExit&& copy.exitCode() == 0;
 }
 
 QString WlClipboardPasteboard::text() {

@@ -162,7 +162,7 @@ QString OnboardMicView::privacyText(const SettingsModel& settings) {
     const QString where = local ? QStringLiteral("to the transcription service on this computer")
                                 : QStringLiteral("to your transcription service at %1%2")
                                       .arg(host, service.scheme() == u"https" ? QStringLiteral(", encrypted")
-                                                                             : QStringLiteral(", unencrypted"));
+                                                                              : QStringLiteral(", unencrypted"));
     return QStringLiteral("To turn what you say into text, Parlanote listens while you dictate and sends the "
                           "recording %1. A recording stays on this computer only when a dictation fails, for "
                           "a day, so you can retry it.")

@@ -251,8 +251,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("plain") << "ada@example.com"
                                << "ada@example.com";
-        QTest::newRow("right-to-left override") << QString::fromUtf8("\u202Emoc.elpmaxe@ada")
-                                                << "[U+202E]moc.elpmaxe@ada";
+        QTest::newRow("right-to-left override")
+            << QString::fromUtf8("\u202Emoc.elpmaxe@ada") << "[U+202E]moc.elpmaxe@ada";
         QTest::newRow("line breaks") << "ada@example.com\n\nmallory@evil.example"
                                      << "ada@example.com[U+000A][U+000A]mallory@evil.example";
         QTest::newRow("zero width") << QString::fromUtf8("ad\u200Ba@example.com") << "ad[U+200B]a@example.com";

@@ -340,8 +340,8 @@ private slots:
             << QStringList{"hideReconnecting", "accessibilityNeeded", "pasteUnconfirmed"};
         QTest::newRow("paste chord failed, text on the clipboard")
             << "paste"
-            << "chord" << QStringList{"flow_paste_failed type=PasteError detail=paste_chord_failed"}
-            << "error(paste)" << 0 << 1 << QStringList{"hideReconnecting", "pasteUnconfirmed"};
+            << "chord" << QStringList{"flow_paste_failed type=PasteError detail=paste_chord_failed"} << "error(paste)"
+            << 0 << 1 << QStringList{"hideReconnecting", "pasteUnconfirmed"};
         QTest::newRow("clipboard refused: the text is lost")
             << "paste"
             << "clipboard"

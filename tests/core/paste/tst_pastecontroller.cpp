@@ -187,9 +187,9 @@ private slots:
         p.pasteboard.refuses = clipboardRefuses;
         TaskProbe<PasteResult> probe(p.controller.paste("hello"));
         p.clock.advance(50ms);
-        const PasteError expected(notGranted          ? PasteError::Kind::accessibilityNotGranted
-                                  : !chordWorks       ? PasteError::Kind::pasteChordFailed
-                                                      : PasteError::Kind::clipboardWriteFailed,
+        const PasteError expected(notGranted    ? PasteError::Kind::accessibilityNotGranted
+                                  : !chordWorks ? PasteError::Kind::pasteChordFailed
+                                                : PasteError::Kind::clipboardWriteFailed,
                                   !clipboardRefuses);
         QVERIFY(thrownOr(probe, PasteError(PasteError::Kind(-1))) == expected);
         QCOMPARE(p.pasteboard.contents, clipboardRefuses ? QStringLiteral("what was there before") : "hello");
