@@ -1,5 +1,6 @@
 #include "devcloud/DevCloudServer.h"
 
+#include "core/support/HiddenCharacters.h"
 #include "devcloud/AccountDatabase.h"
 #include "devcloud/AudioDecoder.h"
 #include "devcloud/GuardedHttpServer.h"
@@ -120,16 +121,7 @@ QString signInHtml(const QString& email, const QString& state, const QString& se
 // No spaces, line breaks, invisible or direction-changing characters: an address shows as what it is.
 bool plausibleEmail(const QString& email) {
     const qsizetype at = email.indexOf(u'@');
-    if (email.size() > 254 || at <= 0 || at >= email.size() - 1)
-        return false;
-    const QList<uint> codePoints = email.toUcs4();
-    return std::none_of(codePoints.cbegin(), codePoints.cend(), [](uint c) {
-        const QChar::Category category = QChar::category(char32_t(c));
-        return category == QChar::Other_Control || category == QChar::Other_Format ||
-               category == QChar::Other_Surrogate || category == QChar::Other_PrivateUse ||
-               category == QChar::Other_NotAssigned || category == QChar::Separator_Space ||
-               category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
-    });
+    return email.size() <= 254 && at > 0 && at < email.size() - 1 && !hasHiddenCharacters(email);
 }
 
 // The server takes a multipart body apart as it arrives, where no limit sees what comes before its first
@@ -340,9 +332,13 @@ std::optional<httplib::Request> DevCloudServer::readBody(const httplib::Request&
         complete = reader(take);
     }
     GuardedHttpServer::bodyRead();
-    if (complete && boundary && !MultipartForm::parse(request.body, *boundary, request.files)) {
-        detail(response, 400, QStringLiteral("the multipart form could not be read"));
-        return std::nullopt;
+    if (complete && boundary) {
+        const bool parsed = MultipartForm::parse(request.body, *boundary, request.files);
+        std::string().swap(request.body); // the parts hold it now: an upload is not kept twice
+        if (!parsed) {
+            detail(response, 400, QStringLiteral("the multipart form could not be read"));
+            return std::nullopt;
+        }
     }
     if (complete)
         return request;

@@ -3,35 +3,14 @@
 #include "core/auth/AuthURLHandler.h"
 #include "core/auth/SignInAttempts.h"
 #include "core/support/Detached.h"
-
-#include <algorithm>
+#include "core/support/HiddenCharacters.h"
 
 namespace parlanote {
-
-namespace {
-
-bool isHidden(char32_t codePoint) {
-    switch (QChar::category(codePoint)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-    case QChar::Separator_Space:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 QString SignInCallbackGate::shownAddress(const QString& email) {
     QString shown;
     for (const char32_t codePoint : email.toUcs4()) {
-        if (isHidden(codePoint))
+        if (isHiddenCharacter(codePoint))
             shown +=
                 QStringLiteral("[U+%1]").arg(QString::number(uint(codePoint), 16).toUpper().rightJustified(4, u'0'));
         else
@@ -42,11 +21,6 @@ QString SignInCallbackGate::shownAddress(const QString& email) {
         shown = shown.left(half) + QChar(0x2026) + shown.right(half);
     }
     return shown;
-}
-
-bool SignInCallbackGate::hasHiddenCharacters(const QString& email) {
-    const QList<uint> codePoints = email.toUcs4();
-    return std::any_of(codePoints.cbegin(), codePoints.cend(), [](uint c) { return isHidden(char32_t(c)); });
 }
 
 SignInCallbackGate::SignInCallbackGate(SignInAttempts& attempts, Actions actions)

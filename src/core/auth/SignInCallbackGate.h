@@ -37,10 +37,8 @@ public:
     static QString question(const QString& email) { return QStringLiteral("Sign in as %1?").arg(shownAddress(email)); }
     // An address as the question shows it: on one line, shortened in the middle when long, with every
     // invisible, line-breaking or direction-changing character written out ("[U+202E]"), so that no
-    // address can pass for another.
+    // address can pass for another. The gate asks nobody about an address that holds any.
     static QString shownAddress(const QString& email);
-    // Whether an address holds such characters at all; the gate refuses those.
-    static bool hasHiddenCharacters(const QString& email);
 
 private:
     QCoro::Task<void> confirmThenSave(StoredSession session);

@@ -10,7 +10,6 @@ namespace {
 // wl-copy returns once the compositor has the new selection; a compositor that does not answer in this
 // time is taken as one where the clipboard could not be set.
 constexpr std::chrono::milliseconds answerLimit{2000};
-constexpr int answerLimitMs = 2000;
 const QString plainText = QStringLiteral("text/plain;charset=utf-8");
 } // namespace
 
@@ -35,13 +34,14 @@ QCoro::Task<bool> WlClipboardPasteboard::setText(QString text) {
         co_await qCoro(copy).waitForFinished(answerLimit);
         co_return false;
     }
-    co_return copy.exitStatus() == QProcess::NormalExit&& copy.exitCode() == 0;
+    const bool copied = copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
+    co_return copied;
 }
 
 QString WlClipboardPasteboard::text() {
     QProcess paste;
     paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline"), QStringLiteral("--type"), plainText});
-    if (!paste.waitForFinished(answerLimitMs)) {
+    if (!paste.waitForFinished(int(answerLimit.count()))) {
         paste.kill();
         paste.waitForFinished();
         return {};
