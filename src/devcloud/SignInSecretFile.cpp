@@ -1,22 +1,18 @@
 #include "devcloud/SignInSecretFile.h"
 
+#include "core/auth/LocalSignInSecret.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace parlanote::devcloud {
 
-QString SignInSecretFile::pathFor(int port) {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-           QStringLiteral("/parlanote-devcloud/signin-%1").arg(port);
-}
-
 SignInSecretFile::SignInSecretFile(int port, const QString& secret)
-    : m_path(pathFor(port)) {
+    : m_path(LocalSignInSecret::path(port)) {
     const QByteArray folder = QFileInfo(m_path).path().toLocal8Bit();
     ::mkdir(folder.constData(), 0700);
     struct stat info {};

@@ -4,9 +4,9 @@
 
 namespace parlanote::devcloud {
 
-// Where the running local cloud leaves its sign-in secret for the application of the same user: a file of
-// the user's own (0600) in a folder of the user's own (0700) under the runtime folder, named by the port,
-// there while the server runs.
+// The running local cloud's sign-in secret, left for the application of the same user where it looks
+// (LocalSignInSecret::path): a file of the user's own (0600) in a folder of the user's own (0700), there
+// while the server runs.
 class SignInSecretFile {
 public:
     SignInSecretFile(int port, const QString& secret);
@@ -14,8 +14,6 @@ public:
     SignInSecretFile(const SignInSecretFile&) = delete;
     SignInSecretFile& operator=(const SignInSecretFile&) = delete;
 
-    // $XDG_RUNTIME_DIR/parlanote-devcloud/signin-<port>
-    static QString pathFor(int port);
     const QString& path() const { return m_path; }
     bool written() const { return m_written; }
 

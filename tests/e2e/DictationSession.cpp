@@ -1,5 +1,6 @@
 #include "DictationSession.h"
 
+#include "core/auth/LocalSignInSecret.h"
 #include "support/DesktopQueries.h"
 #include "support/TestSpeech.h"
 
@@ -160,7 +161,7 @@ bool DictationSession::signInBySecondLaunch(const QString& email) {
 
 // What the sign-in page posts: the address and the local cloud's secret, which this user can read.
 std::string DictationSession::signInForm(const QString& email) const {
-    QFile secret(qEnvironmentVariable("XDG_RUNTIME_DIR") + QString("/parlanote-devcloud/signin-%1").arg(m_port));
+    QFile secret(LocalSignInSecret::path(m_port));
     secret.open(QIODevice::ReadOnly);
     return ("email=" + QUrl::toPercentEncoding(email) + "&secret=" + secret.readAll().trimmed()).toStdString();
 }

@@ -3,6 +3,7 @@
 // "browser" (a stand-in registered with xdg-open that submits the form), the callback signs in, the
 // onboarding is walked with real clicks, and the first dictation lands.
 #include "DictationSession.h"
+#include "core/auth/LocalSignInSecret.h"
 #include "support/DesktopQueries.h"
 #include "support/TestSpeech.h"
 
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+using namespace parlanote;
 using namespace parlanote::test;
 
 namespace {
@@ -56,16 +58,12 @@ private:
 
     // The sign-in page the application opens is the packaged one, on port 8000; the stand-in browser takes
     // it to this test's local cloud. Its secret is where the application looks for the page's.
-    QString packagedSecret() const {
-        return qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/parlanote-devcloud/signin-8000");
-    }
+    QString packagedSecret() const { return LocalSignInSecret::path(8000); }
 
     // The browser and the scheme handler of the desktop.
     void installBrowserStandIn() {
-        const QString secret =
-            qEnvironmentVariable("XDG_RUNTIME_DIR") + QString("/parlanote-devcloud/signin-%1").arg(s.port());
         QFile::remove(packagedSecret());
-        QVERIFY(QFile::copy(secret, packagedSecret()));
+        QVERIFY(QFile::copy(LocalSignInSecret::path(s.port()), packagedSecret()));
         const QString browser = QStringLiteral(PARLANOTE_SOURCE_DIR "/tests/e2e/browser-stand-in.sh");
         registerHandler("browser", QString("%1 %2 %3").arg(browser).arg(s.port()).arg(s.homePath(".")), "http");
         registerHandler("parlanote", buildDir() + "/src/app/parlanote", "parlanote-auth");

@@ -4,14 +4,8 @@
 #include "core/support/PrivateFile.h"
 
 #include <QHostAddress>
-#include <QStandardPaths>
 
 namespace parlanote {
-
-QString LocalSignInSecret::path(int port) {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-           QStringLiteral("/parlanote-devcloud/signin-%1").arg(port);
-}
 
 QUrl LocalSignInSecret::carriedBy(const QUrl& page) {
     const bool thisComputer =

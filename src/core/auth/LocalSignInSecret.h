@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStandardPaths>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -11,7 +12,11 @@ namespace parlanote {
 // by the same user, reads it and carries it in the page's address. Never sent anywhere but this computer.
 class LocalSignInSecret {
 public:
-    static QString path(int port);
+    // Inline: the local cloud writes where this reads.
+    static QString path(int port) {
+        return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
+               QStringLiteral("/parlanote-devcloud/signin-%1").arg(port);
+    }
     // The page with "secret" added when it is the local cloud's on this computer and its secret can be
     // read; otherwise the page as it was.
     static QUrl carriedBy(const QUrl& page);
