@@ -66,28 +66,6 @@ void onStopSignal(int) {
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-// Returns what the caller should print (the retry says what it did).
-QString dispatch(AppDelegate& delegate, const QStringList& arguments) {
-    // Started again with nothing to do, from the application menu: show ourselves.
-    if (arguments.isEmpty()) {
-        delegate.reopen();
-        return {};
-    }
-    QStringList urls;
-    QString reply;
-    for (const QString& argument : arguments) {
-        if (argument == u"--retry")
-            reply = delegate.retryLastDictation();
-        else if (argument.startsWith(QStringLiteral("--")))
-            delegate.handleControlCommand(argument.mid(2));
-        else
-            urls << argument;
-    }
-    if (!urls.isEmpty())
-        delegate.open(urls);
-    return reply;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -138,7 +116,7 @@ int main(int argc, char* argv[]) {
     }
 
     AppDelegate delegate;
-    instance.onArguments = [&delegate](const QStringList& arguments) { return dispatch(delegate, arguments); };
+    instance.onArguments = [&delegate](const QStringList& arguments) { return delegate.dispatch(arguments); };
     delegate.beforeRelaunch = [&instance] { instance.stopListening(); };
 
     ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
@@ -151,6 +129,6 @@ int main(int argc, char* argv[]) {
     delegate.applicationDidFinishLaunching();
     if (!options.forwarded.isEmpty())
         QMetaObject::invokeMethod(
-            &delegate, [&] { dispatch(delegate, options.forwarded); }, Qt::QueuedConnection);
+            &delegate, [&] { delegate.dispatch(options.forwarded); }, Qt::QueuedConnection);
     return app.exec();
 }

@@ -115,7 +115,7 @@ struct Desktop {
     QtPasteboard pasteboard;
     DesktopWorkspace workspace;
     FakeMicrophone microphone;
-    PermissionsManager permissions{accessibility, keys, microphone, workspace, clock};
+    PermissionsManager permissions{accessibility, keys, microphone, clock};
     PasteController paste{
         permissions, accessibility, pasteboard, keys, workspace, clock, QCoreApplication::applicationPid()};
     X11HotKeyRegistrar registrar{display};

@@ -40,7 +40,8 @@ private slots:
 
     void grabbedChordReachesUsNotTheFocusedApplication() {
         Desktop desktop;
-        HotkeyManager manager(desktop.registrar, desktop.monitor);
+        NotificationCenter notifications;
+        HotkeyManager manager(desktop.registrar, desktop.monitor, notifications);
         int toggles = 0;
         manager.onToggleRequest = [&] { ++toggles; };
         QVERIFY(manager.registerShortcut(49, 2048)); // Option-Space
@@ -60,14 +61,16 @@ private slots:
         XGrabKey(other.display(), space, Mod1Mask, other.rootWindow(), False, GrabModeAsync, GrabModeAsync);
         XSync(other.display(), False);
         Desktop desktop;
-        HotkeyManager manager(desktop.registrar, desktop.monitor);
+        NotificationCenter notifications;
+        HotkeyManager manager(desktop.registrar, desktop.monitor, notifications);
         QVERIFY(!manager.registerShortcut(49, 2048));
         QCOMPARE(manager.lastError()->description(), QStringLiteral("Failed to register hotkey (OSStatus: 10)."));
     }
 
     void optionHeldAloneTogglesAndReleases() {
         Desktop desktop;
-        HotkeyManager manager(desktop.registrar, desktop.monitor);
+        NotificationCenter notifications;
+        HotkeyManager manager(desktop.registrar, desktop.monitor, notifications);
         QStringList requests;
         manager.onToggleRequest = [&] { requests << "toggle"; };
         manager.onReleaseRequest = [&] { requests << "release"; };
@@ -77,7 +80,7 @@ private slots:
 
         int announced = 0;
         Subscription observer =
-            NotificationCenter::shared().addObserver(NotificationCenter::hotkeyPressed, [&] { ++announced; });
+            notifications.addObserver(NotificationCenter::hotkeyPressed, [&] { ++announced; });
         manager.suspended = true;
         xdotool({"keydown", "alt", "keyup", "alt"});
         QTRY_COMPARE(announced, 1);

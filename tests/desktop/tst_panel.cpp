@@ -4,7 +4,10 @@
 #include "support/DesktopQueries.h"
 #include "support/FakeAuthService.h"
 #include "ui/hud/DesktopScreens.h"
+#include "core/account/AccountStore.h"
+#include "core/support/NotificationCenter.h"
 #include "ui/menubar/MenuBarController.h"
+#include "ui/menubar/TrayPanelLink.h"
 #include "ui/panel/CompanionPanelController.h"
 #include "ui/panel/PanelWindow.h"
 
@@ -45,14 +48,16 @@ private slots:
         FakeWorkspace workspace;
         AllGranted permissions;
         FakeAuthService auth;
-        MenuBarController menuBar([](CancelToken) { return signedIn(); }, clock, workspace);
+        NotificationCenter notifications;
+        AccountStore account;
+        MenuBarController menuBar([](CancelToken) { return signedIn(); }, clock, workspace, notifications, account);
         CompanionPanelController panel(
             CompanionPanelStateRouter(permissions, auth, true), clock,
             {[](const CompanionPanelState&, CompanionPanelController&) { return fieldPage(); },
              [](DetailVariant, CompanionPanelController&) { return fieldPage(); }},
             {[] { return DesktopScreens::visibleFrameAt(DesktopScreens::pointerLocation()); },
              [] { return PanelGeometry::Corner::topRight; }});
-        menuBar.onMenuBarClick = [&] { panel.toggle(); };
+        linkTrayToPanel(menuBar, panel);
         QtTarget target;
         QVERIFY(target.waitUntilFocused());
 
@@ -73,7 +78,7 @@ private slots:
         QTRY_VERIFY(!panel.isShown());
 
         // Open again, then the user clicks into another window: the panel goes.
-        panel.toggle();
+        menuBar.onMenuBarClick();
         QTRY_COMPARE(activeWindowName(), QStringLiteral("Parlanote"));
         QVERIFY(run("xdotool", {"search", "--name", "Parlanote Qt target", "windowactivate", "--sync"}));
         QTRY_VERIFY(!panel.isShown());

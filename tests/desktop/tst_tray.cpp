@@ -4,6 +4,8 @@
 #include "support/DesktopQueries.h"
 #include "support/ManualClock.h"
 #include "support/TaskRunner.h"
+#include "core/account/AccountStore.h"
+#include "core/support/NotificationCenter.h"
 #include "ui/menubar/MenuBarController.h"
 
 #include <QApplication>
@@ -77,7 +79,9 @@ private slots:
     void clicksOnTheTrayIcon() {
         ManualClock clock;
         FakeWorkspace workspace;
-        MenuBarController menuBar([](CancelToken) { return signedIn(); }, clock, workspace);
+        NotificationCenter notifications;
+        AccountStore account;
+        MenuBarController menuBar([](CancelToken) { return signedIn(); }, clock, workspace, notifications, account);
         int clicks = 0;
         int quits = 0;
         menuBar.onMenuBarClick = [&] { ++clicks; };

@@ -142,14 +142,16 @@ void savePanels(const QString& folder, bool light) {
     SettingsModel settings(defaults, bundle);
     settings.setSavedLanguages({TargetLanguage::en, TargetLanguage::es, TargetLanguage::de});
     VocabularyStore vocabulary(defaults);
-    AccountStore::shared().setEmail(QStringLiteral("ada@example.com"));
+    AccountStore account;
+    account.setEmail(QStringLiteral("ada@example.com"));
+    NotificationCenter notifications;
     ManualClock clock;
     FakeAccessibilityService accessibility;
     FakeKeySynthesizer keys;
     FakeMicrophone microphone;
     FakeWorkspace workspace;
-    PermissionsManager permissionsManager(accessibility, keys, microphone, workspace, clock);
-    PanelContext context{settings, vocabulary, AccountStore::shared(), nullptr, QStringLiteral("0.1.0")};
+    PermissionsManager permissionsManager(accessibility, keys, microphone, clock);
+    PanelContext context{settings, vocabulary, account, notifications, nullptr, QStringLiteral("0.1.0")};
     context.deleteAccount = []() -> QCoro::Task<void> { throw std::runtime_error("refused"); };
     context.bundle = &bundle;
     context.workspace = &workspace;
@@ -238,7 +240,7 @@ void savePanels(const QString& folder, bool light) {
         }
     }
     static_cast<OnboardingView*>(panel.overviewPanel()->page())->goTo(OnboardingStep::hotkey);
-    NotificationCenter::shared().post(NotificationCenter::hotkeyPressed);
+    context.notifications.post(NotificationCenter::hotkeyPressed);
     shoot(QStringLiteral("onboarding-hotkey-pressed"));
     panel.close();
     clock.advance(std::chrono::seconds(1));

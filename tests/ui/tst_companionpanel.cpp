@@ -125,21 +125,21 @@ private slots:
         QCOMPARE(PanelGeometry::cornerFor(QRectF(1250, 870, 24, 24), screen), Corner::topRight);
     }
 
-    void toggleShowsAndClosesAndRoutesAgain() {
+    void openShowsAndRoutesAgain() {
         Panel p;
         p.auth.signedOut = true;
-        p.controller.toggle();
+        p.controller.open();
         QVERIFY(p.controller.isShown());
         QVERIFY(p.controller.state() == CompanionPanelState::signIn());
         p.settle();
         QCOMPARE(p.controller.overviewPanel()->height(), 400);
-        p.controller.toggle();
+        p.controller.close();
         QVERIFY(!p.controller.isShown());
         p.settle();
         QVERIFY(!p.controller.overviewPanel()->isVisible());
 
         p.auth.signedOut = false; // signed in elsewhere meanwhile
-        p.controller.toggle();
+        p.controller.open();
         QVERIFY(p.controller.state() == CompanionPanelState::settings());
         QVERIFY(p.controller.isShown());
     }
@@ -218,7 +218,7 @@ private slots:
     void advanceFromSignInShowsTheNextState() {
         Panel p;
         p.auth.signedOut = true;
-        p.controller.toggle();
+        p.controller.open();
         p.auth.signedOut = false;
         p.permissions.microphone = false;
         p.controller.advanceFromSignIn();

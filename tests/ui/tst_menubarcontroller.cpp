@@ -53,7 +53,10 @@ struct Tray {
     FakeWorkspace workspace;
     CapturingLogSink log;
     Account account;
-    MenuBarController menuBar{[this](CancelToken) { return account.fetch(); }, clock, workspace};
+    NotificationCenter notifications;
+    AccountStore accountStore;
+    MenuBarController menuBar{[this](CancelToken) { return account.fetch(); }, clock, workspace, notifications,
+                              accountStore};
 };
 
 const QString dash = QStringLiteral("\u2014");
@@ -133,7 +136,7 @@ private slots:
         t.account.succeed();
         t.clock.advance(60s);
         QCOMPARE(t.menuBar.authState(), AuthState::authenticated("ada@example.com"));
-        QCOMPARE(AccountStore::shared().email(), std::optional<QString>("ada@example.com"));
+        QCOMPARE(t.accountStore.email(), std::optional<QString>("ada@example.com"));
         QVERIFY(!t.menuBar.isRetryPending());
         t.account.always(MeServiceError::httpError(503));
         t.menuBar.pingNow();
@@ -182,7 +185,7 @@ private slots:
 
     void usageAndWakePing() {
         Tray t;
-        NotificationCenter::shared().post(NotificationCenter::usageDidChange);
+        t.notifications.post(NotificationCenter::usageDidChange);
         QCOMPARE(t.account.calls, 1);
         t.workspace.wake();
         QCOMPARE(t.account.calls, 2);

@@ -5,6 +5,7 @@
 #include "core/hotkey/HotkeyManager.h"
 #include "core/paste/PermissionsManager.h"
 #include "core/settings/SettingsModel.h"
+#include "core/support/NotificationCenter.h"
 #include "support/FakeDesktop.h"
 #include "support/InMemoryBundleInfo.h"
 #include "support/InMemoryUserDefaults.h"
@@ -36,7 +37,8 @@ struct Desktop {
     SettingsModel settings{defaults, bundle};
     FakeHotKeyRegistrar registrar;
     FakeKeyEventMonitor monitor;
-    HotkeyManager hotkeys{registrar, monitor};
+    NotificationCenter notifications;
+    HotkeyManager hotkeys{registrar, monitor, notifications};
     std::unique_ptr<PermissionsManager> permissions;
     int dismissSuppressed = 0;
     int completed = 0;
@@ -45,10 +47,10 @@ struct Desktop {
     Desktop() { rebuildPermissions(); }
     // The manager reads the desktop when made, as at launch.
     void rebuildPermissions() {
-        permissions = std::make_unique<PermissionsManager>(accessibility, keys, microphone, workspace, clock);
+        permissions = std::make_unique<PermissionsManager>(accessibility, keys, microphone, clock);
     }
     std::unique_ptr<OnboardingView> view(Step step) {
-        OnboardingContext context{*permissions, settings, workspace};
+        OnboardingContext context{*permissions, settings, workspace, notifications};
         context.suppressNextDismiss = [this] { ++dismissSuppressed; };
         context.setHotkeySuspended = [this](bool suspended) { hotkeys.suspended = suspended; };
         context.firstNameProvider = [this] { return firstName; };

@@ -3,6 +3,7 @@
 #include "core/account/AccountStore.h"
 #include "core/history/DictationHistory.h"
 #include "core/settings/SettingsModel.h"
+#include "core/support/NotificationCenter.h"
 #include "core/updates/UpdateController.h"
 #include "core/updates/Updater.h"
 #include "core/vocabulary/VocabularyStore.h"
@@ -46,7 +47,9 @@ struct Pages {
     InMemoryBundleInfo bundle;
     SettingsModel settings{defaults, bundle};
     VocabularyStore vocabulary{defaults};
-    PanelContext context{settings, vocabulary, AccountStore::shared(), nullptr, QStringLiteral("1.2.3")};
+    AccountStore account;
+    NotificationCenter notifications;
+    PanelContext context{settings, vocabulary, account, notifications, nullptr, QStringLiteral("1.2.3")};
 
     Pages() { settings.setSavedLanguages({L::en, L::es, L::de}); }
 };

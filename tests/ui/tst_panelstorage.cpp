@@ -2,6 +2,7 @@
 // start) and the launch-at-login entry.
 #include "core/account/AccountStore.h"
 #include "core/settings/SettingsModel.h"
+#include "core/support/NotificationCenter.h"
 #include "core/vocabulary/VocabularyStore.h"
 #include "platform/linux/SettingsUserDefaults.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
@@ -30,7 +31,9 @@ private slots:
             SettingsUserDefaults defaults(settingsFile);
             SettingsModel settings(defaults, bundle);
             VocabularyStore vocabulary(defaults);
-            PanelContext context{settings, vocabulary, AccountStore::shared(), nullptr, "1.0"};
+            AccountStore account;
+            NotificationCenter notifications;
+            PanelContext context{settings, vocabulary, account, notifications, nullptr, "1.0"};
             bindLoginItem(context, loginItem);
             SettingsPage page(context);
             QAbstractButton* hold = nullptr;

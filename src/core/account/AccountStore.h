@@ -10,8 +10,6 @@ class AccountStore : public QObject {
     Q_OBJECT
 
 public:
-    static AccountStore& shared();
-
     const std::optional<QString>& email() const { return m_email; }
     void setEmail(std::optional<QString> email);
 

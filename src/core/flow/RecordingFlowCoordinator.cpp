@@ -286,7 +286,8 @@ QCoro::Task<void> RecordingFlowCoordinator::runDictation(DictationInput input, Q
             onPasteUnconfirmed();
     }
     finishIdle();
-    NotificationCenter::shared().post(NotificationCenter::usageDidChange);
+    if (m_collaborators.notifications)
+        m_collaborators.notifications->post(NotificationCenter::usageDidChange);
 }
 
 void RecordingFlowCoordinator::keepFailure(const DictationInput& input, const std::optional<QString>& transcript,
@@ -429,7 +430,13 @@ void RecordingFlowCoordinator::finishIdle() {
 
 void RecordingFlowCoordinator::setPhase(Phase phase) {
     const Phase previous = std::exchange(m_phase, phase);
-    if (previous != phase && onPhaseChange)
+    if (previous == phase)
+        return;
+    if (phase == Phase::recording)
+        m_collaborators.beginStream();
+    else if (phase == Phase::idle)
+        m_collaborators.discardStream();
+    if (onPhaseChange)
         onPhaseChange(phase);
 }
 

@@ -20,6 +20,7 @@ class DictationJournal;
 class HUDControlling;
 class MenuBarControlling;
 class MenuBarFlowState;
+class NotificationCenter;
 class PasteError;
 class TextPasting;
 
@@ -60,6 +61,11 @@ public:
         AudioRecording& audioRecorder;
         TextPasting& pasteController;
         Transcribe transcribe;
+        // Recognition while speaking: begun with each recording, discarded when the dictation ends (a
+        // stream the transcription used is finished by then; one nobody finished, after Escape or
+        // silence, goes).
+        std::function<void()> beginStream = [] {};
+        std::function<void()> discardStream = [] {};
         Process process;
         std::function<OutputModeChoice()> outputModeProvider;
         std::function<MenuBarControlling*()> menuBarProvider; // null when there is no menu bar
@@ -70,6 +76,8 @@ public:
         // Told where each dictation ended; takes over the recordings of failures. Without one, every
         // recording is deleted however the dictation ends.
         DictationJournal* journal = nullptr;
+        // Told of each landed dictation (usage changed).
+        NotificationCenter* notifications = nullptr;
     };
 
     // A failed dictation to try again: its kept recording, or the transcript when only later steps failed.

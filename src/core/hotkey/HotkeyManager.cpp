@@ -24,10 +24,12 @@ QString HotkeyManager::HotkeyError::description() const {
     return {};
 }
 
-HotkeyManager::HotkeyManager(HotKeyRegistrar& registrar, KeyEventMonitor& monitor, QObject* parent)
+HotkeyManager::HotkeyManager(HotKeyRegistrar& registrar, KeyEventMonitor& monitor, NotificationCenter& notifications,
+                             QObject* parent)
     : QObject(parent)
     , m_registrar(registrar)
-    , m_monitor(monitor) {}
+    , m_monitor(monitor)
+    , m_notifications(notifications) {}
 
 HotkeyManager::~HotkeyManager() {
     unregister();
@@ -145,7 +147,7 @@ void HotkeyManager::handleHotKeyRelease(HotKeyRegistrar::HotKeyID id) {
 // The notification goes out even while suspended; only the request is withheld. The request runs after
 // the current event has been handled.
 void HotkeyManager::announcePress() {
-    NotificationCenter::shared().post(NotificationCenter::hotkeyPressed);
+    m_notifications.post(NotificationCenter::hotkeyPressed);
     MainQueue::post(this, [this] {
         if (!suspended && onToggleRequest)
             onToggleRequest();

@@ -10,6 +10,7 @@
 namespace parlanote {
 
 class KeyEventMonitor;
+class NotificationCenter;
 struct KeyEvent;
 
 // Turns the global shortcut into requests for the dictation flow: a toggle request per press and, for a
@@ -40,7 +41,8 @@ public:
     static constexpr quint32 hotKeyID = 1;
     static constexpr quint32 carbonModifierMask = 6912;
 
-    HotkeyManager(HotKeyRegistrar& registrar, KeyEventMonitor& monitor, QObject* parent = nullptr);
+    HotkeyManager(HotKeyRegistrar& registrar, KeyEventMonitor& monitor, NotificationCenter& notifications,
+                  QObject* parent = nullptr);
     ~HotkeyManager() override;
 
     // True when the shortcut is active; a failure is kept in lastError (and printed).
@@ -74,6 +76,7 @@ private:
 
     HotKeyRegistrar& m_registrar;
     KeyEventMonitor& m_monitor;
+    NotificationCenter& m_notifications;
     std::optional<HotkeyError> m_lastError;
     bool m_handlerInstalled = false;
     bool m_hotKeyRegistered = false;

@@ -5,38 +5,20 @@
 #include "core/support/Logger.h"
 #include "core/system/AccessibilityService.h"
 #include "core/system/KeySynthesizer.h"
-#include "core/system/Workspace.h"
 
 namespace parlanote {
 
-namespace {
-PermissionsManager*& sharedInstance() {
-    static PermissionsManager* instance = nullptr;
-    return instance;
-}
-} // namespace
-
 PermissionsManager::PermissionsManager(AccessibilityService& accessibility, KeySynthesizer& keys,
-                                       MicrophoneAuthorizer& microphone, Workspace& workspace, Clock& clock,
+                                       MicrophoneAuthorizer& microphone, Clock& clock,
                                        QObject* parent)
     : QObject(parent)
     , m_accessibility(accessibility)
     , m_keys(keys)
     , m_microphone(microphone)
-    , m_workspace(workspace)
     , m_clock(clock)
     , m_microphoneStatus(microphone.status())
     , m_accessibilityGranted(keys.isAvailable())
     , m_directInsertionAvailable(accessibility.isEnabled()) {}
-
-PermissionsManager& PermissionsManager::shared() {
-    Q_ASSERT_X(sharedInstance(), "PermissionsManager::shared", "setShared() was not called");
-    return *sharedInstance();
-}
-
-void PermissionsManager::setShared(PermissionsManager* manager) {
-    sharedInstance() = manager;
-}
 
 void PermissionsManager::checkAccessibility() {
     const bool direct = m_accessibility.isEnabled();
@@ -57,18 +39,6 @@ bool PermissionsManager::enableDirectInsertion() {
     Logger(LogCategory::App)
         .info(QStringLiteral("direct_insertion_enabled ok=%1").arg(m_directInsertionAvailable ? "yes" : "no"));
     return m_directInsertionAvailable;
-}
-
-bool PermissionsManager::triggerAccessibilityPrompt() {
-    if (m_accessibilityGranted)
-        return true;
-    checkAccessibility();
-    if (!m_accessibilityGranted) {
-        if (accessibilitySettingsURL)
-            m_workspace.openURL(*accessibilitySettingsURL);
-        startAccessibilityPolling();
-    }
-    return m_accessibilityGranted;
 }
 
 void PermissionsManager::startAccessibilityPolling() {

@@ -13,7 +13,6 @@ namespace parlanote {
 class AccessibilityService;
 class Clock;
 class KeySynthesizer;
-class Workspace;
 
 // Read-only view of the two permissions, for the views.
 class PermissionsObserving {
@@ -36,10 +35,7 @@ public:
     static constexpr auto pollInterval = std::chrono::milliseconds(2000);
 
     PermissionsManager(AccessibilityService& accessibility, KeySynthesizer& keys, MicrophoneAuthorizer& microphone,
-                       Workspace& workspace, Clock& clock, QObject* parent = nullptr);
-
-    static PermissionsManager& shared();
-    static void setShared(PermissionsManager* manager);
+                       Clock& clock, QObject* parent = nullptr);
 
     bool microphoneGranted() const override { return m_microphoneStatus == MicrophoneAuthorizer::Status::authorized; }
     bool accessibilityGranted() const override { return m_accessibilityGranted; }
@@ -47,15 +43,10 @@ public:
     bool directInsertionAvailable() const { return m_directInsertionAvailable; }
     MicrophoneAuthorizer::Status microphoneStatus() const { return m_microphoneStatus; }
 
-    // Where the desktop's accessibility settings open; none where the desktop has no such page.
-    std::optional<QUrl> accessibilitySettingsURL;
-
     // Re-reads both accessibility states.
     void checkAccessibility();
     // Switches the accessibility bus on; only ever on the user's request. Returns the new state.
     bool enableDirectInsertion();
-    // True when already trusted; otherwise opens the settings (if any) and starts polling.
-    bool triggerAccessibilityPrompt();
     // The user asked for the microphone: the platform may try to make it usable (start the sound server).
     void requestMicrophone();
     // Re-reads the microphone's state, asking nothing.
@@ -76,7 +67,6 @@ private:
     AccessibilityService& m_accessibility;
     KeySynthesizer& m_keys;
     MicrophoneAuthorizer& m_microphone;
-    Workspace& m_workspace;
     Clock& m_clock;
     MicrophoneAuthorizer::Status m_microphoneStatus;
     bool m_accessibilityGranted = false;

@@ -38,11 +38,6 @@ const QString apiBaseURLOverride = QStringLiteral("apiBaseURLOverride");
 const QString legacyTargetLanguage = QStringLiteral("targetLanguage");
 } // namespace Key
 
-std::unique_ptr<SettingsModel>& sharedInstance() {
-    static std::unique_ptr<SettingsModel> instance;
-    return instance;
-}
-
 // A stored value outside [lowest, highest] (an edited file, another program) is not used: that key alone
 // falls back, with a log line.
 int loadInteger(const UserDefaults& defaults, const QString& key, int fallback, qint64 lowest, qint64 highest) {
@@ -105,16 +100,6 @@ SettingsModel::SettingsModel(UserDefaults& userDefaults, const BundleInfo& bundl
     , m_userDefaults(userDefaults)
     , m_bundle(bundle) {
     load();
-}
-
-SettingsModel& SettingsModel::shared() {
-    Q_ASSERT_X(sharedInstance(), "SettingsModel::shared", "createShared() was not called");
-    return *sharedInstance();
-}
-
-void SettingsModel::createShared(UserDefaults& userDefaults, const BundleInfo& bundle) {
-    Q_ASSERT(!sharedInstance());
-    sharedInstance() = std::make_unique<SettingsModel>(userDefaults, bundle);
 }
 
 // Unusable values fall back to their defaults; only the translation language, the shortcut

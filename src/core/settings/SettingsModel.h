@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/hotkey/KeyCodes.h"
 #include "core/settings/SettingsEnums.h"
 #include "core/settings/TargetLanguage.h"
 
@@ -40,7 +41,7 @@ public:
     static constexpr int optionFlag = 524288;
     static constexpr int commandFlag = 1048576;
 
-    static constexpr int spaceKeyCode = 49;
+    static constexpr int spaceKeyCode = KeyCodes::space;
     static constexpr int noKeyCode = -1; // a modifier-only shortcut
 
     static inline const QString invalidOverrideMessage =
@@ -49,10 +50,6 @@ public:
 
     // Loads every preference from the store, repairing what needs it (see the .cpp).
     SettingsModel(UserDefaults& userDefaults, const BundleInfo& bundle, QObject* parent = nullptr);
-
-    // The process-wide instance; the application creates it once at start with createShared().
-    static SettingsModel& shared();
-    static void createShared(UserDefaults& userDefaults, const BundleInfo& bundle);
 
     // Installed by the application: re-registers the global shortcut with the given pair. Called on a
     // later pass of the event loop after each change of the shortcut or the recording mode, with the

@@ -2,11 +2,6 @@
 
 namespace parlanote {
 
-NotificationCenter& NotificationCenter::shared() {
-    static NotificationCenter center;
-    return center;
-}
-
 Subscription NotificationCenter::addObserver(const QString& name, std::function<void()> observer) {
     return m_observers[name].add(std::move(observer));
 }

@@ -7,14 +7,12 @@
 
 namespace parlanote {
 
-// Process-wide named notifications. Main thread only; an observer lives as long as its subscription,
+// Named notifications between parts that do not know each other; the application keeps one. Main thread only; an observer lives as long as its subscription,
 // which its owner keeps.
 class NotificationCenter {
 public:
     static inline const QString usageDidChange = QStringLiteral("io.parlanote.usageDidChange");
     static inline const QString hotkeyPressed = QStringLiteral("io.parlanote.hotkeyPressed");
-
-    static NotificationCenter& shared();
 
     Subscription addObserver(const QString& name, std::function<void()> observer);
     void post(const QString& name) const;

@@ -15,11 +15,6 @@ namespace parlanote {
 
 namespace {
 
-std::unique_ptr<VocabularyStore>& sharedInstance() {
-    static std::unique_ptr<VocabularyStore> instance;
-    return instance;
-}
-
 std::optional<VocabularyEntry> decodeEntry(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
     const QJsonValue canonical = object.value(QStringLiteral("canonical"));
@@ -48,15 +43,6 @@ VocabularyStore::VocabularyStore(UserDefaults& userDefaults, QObject* parent)
     : QObject(parent)
     , m_userDefaults(userDefaults) {
     load();
-}
-
-VocabularyStore& VocabularyStore::shared() {
-    Q_ASSERT_X(sharedInstance(), "VocabularyStore::shared", "createShared() was not called");
-    return *sharedInstance();
-}
-
-void VocabularyStore::createShared(UserDefaults& userDefaults) {
-    sharedInstance() = std::make_unique<VocabularyStore>(userDefaults);
 }
 
 // One malformed entry spoils the whole array: the vocabulary then starts empty.

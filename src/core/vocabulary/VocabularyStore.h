@@ -25,9 +25,6 @@ public:
 
     explicit VocabularyStore(UserDefaults& userDefaults, QObject* parent = nullptr);
 
-    static VocabularyStore& shared();
-    static void createShared(UserDefaults& userDefaults);
-
     const QList<VocabularyEntry>& entries() const { return m_entries; }
 
     // Sets the expansion client and retries the pending words in the background.

@@ -1,5 +1,6 @@
 #include "ui/hud/InfoIslandController.h"
 
+#include "core/hotkey/KeyCodes.h"
 #include "core/system/KeyEventMonitor.h"
 #include "ui/hud/DesktopScreens.h"
 #include "ui/hud/HUDPillAnchoring.h"
@@ -135,7 +136,7 @@ void InfoIslandController::moveTo(const QRectF& frame, bool animated) {
 void InfoIslandController::installKeyMonitor() {
     removeKeyMonitor();
     m_keyMonitor = m_keys.install(KeyEventMonitor::keyDownMask, [this](const KeyEvent& event) {
-        if (event.keyCode != escapeKeyCode)
+        if (event.keyCode != KeyCodes::escape)
             return;
         // After the monitor's own dispatch, which must not see it removed under its feet.
         QTimer::singleShot(0, m_panel.get(), [this] { hide(InfoIslandDismissReason::escKey, true); });

@@ -23,7 +23,6 @@ class KeyEventMonitor;
 class InfoIslandController {
 public:
     static constexpr Duration fadeDuration = std::chrono::milliseconds(180);
-    static constexpr int escapeKeyCode = 53;
 
     // The visible frame of the screen containing a point, in the design's coordinates.
     using VisibleFrame = std::function<QRectF(QPointF)>;

@@ -35,10 +35,12 @@ QIcon MenuBarController::icon(const QString& name) {
                             QIcon(QStringLiteral(":/icons/tray/%1.svg").arg(file)));
 }
 
-MenuBarController::MenuBarController(Fetch fetch, Clock& clock, Workspace& workspace, QObject* parent)
+MenuBarController::MenuBarController(Fetch fetch, Clock& clock, Workspace& workspace, NotificationCenter& notifications,
+                                     AccountStore& account, QObject* parent)
     : QObject(parent)
     , m_fetch(std::move(fetch))
     , m_clock(clock)
+    , m_account(account)
     , m_statusItem(std::make_unique<QSystemTrayIcon>())
     , m_menu(std::make_unique<QMenu>()) {
     m_retryAction = m_menu->addAction(QStringLiteral("Retry last dictation"), this, [this] {
@@ -68,7 +70,7 @@ MenuBarController::MenuBarController(Fetch fetch, Clock& clock, Workspace& works
         if (self)
             self->pingNow();
     };
-    m_usageObserverToken = NotificationCenter::shared().addObserver(NotificationCenter::usageDidChange, pingIfAlive);
+    m_usageObserverToken = notifications.addObserver(NotificationCenter::usageDidChange, pingIfAlive);
     m_wakeObserverToken = workspace.observeWake(pingIfAlive);
 }
 
@@ -150,7 +152,7 @@ QCoro::Task<void> MenuBarController::ping(CancelToken token) {
         pingFailed(failure);
         co_return;
     }
-    AccountStore::shared().setEmail(me.email);
+    m_account.setEmail(me.email);
     settle(AuthState::authenticated(me.email));
 }
 

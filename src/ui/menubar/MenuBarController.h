@@ -17,6 +17,8 @@ class QMenu;
 
 namespace parlanote {
 
+class AccountStore;
+class NotificationCenter;
 class Workspace;
 
 // The status item in the desktop's tray: its icon and tooltip show the dictation state, or while idle
@@ -57,7 +59,8 @@ public:
     static constexpr Duration errorRevertDelay = std::chrono::seconds(3);
     static constexpr Duration maximumRetryDelay = std::chrono::seconds(60);
 
-    MenuBarController(Fetch fetch, Clock& clock, Workspace& workspace, QObject* parent = nullptr);
+    MenuBarController(Fetch fetch, Clock& clock, Workspace& workspace, NotificationCenter& notifications,
+                      AccountStore& account, QObject* parent = nullptr);
     ~MenuBarController() override;
 
     void setFlowState(const MenuBarFlowState& state) override;
@@ -98,6 +101,7 @@ private:
 
     Fetch m_fetch;
     Clock& m_clock;
+    AccountStore& m_account;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     std::unique_ptr<QMenu> m_menu;
     QAction* m_retryAction = nullptr;

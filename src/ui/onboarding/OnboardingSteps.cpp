@@ -265,7 +265,7 @@ OnboardHotkeyView::OnboardHotkeyView(OnboardingContext& context, std::function<v
     addActions(new OBActions(QStringLiteral("I'll try it"), std::move(onContinue), QStringLiteral("Skip"),
                              std::move(onSkip), this));
     m_pressSubscription =
-        NotificationCenter::shared().addObserver(NotificationCenter::hotkeyPressed, [this] { pressed(); });
+        context.notifications.addObserver(NotificationCenter::hotkeyPressed, [this] { pressed(); });
 }
 
 OnboardHotkeyView::~OnboardHotkeyView() {

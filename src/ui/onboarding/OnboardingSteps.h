@@ -18,6 +18,7 @@ class OBActions;
 class OBKeyCapView;
 class OBStatusRow;
 class OBStepDots;
+class NotificationCenter;
 class PermissionsManager;
 class SettingsModel;
 class Workspace;
@@ -27,6 +28,7 @@ struct OnboardingContext {
     PermissionsManager& permissions;
     SettingsModel& settings;
     Workspace& workspace;
+    NotificationCenter& notifications; // the shortcut's presses, for the screen that tries it
     // The user is sent somewhere that takes the focus: the panel must not close meanwhile.
     std::function<void()> suppressNextDismiss = [] {};
     std::function<void(bool)> setHotkeySuspended = [](bool) {};

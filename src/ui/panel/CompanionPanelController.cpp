@@ -55,11 +55,10 @@ bool CompanionPanelController::isDetailShown() const {
     return m_detailPanel && m_detailPanel->isVisible() && !m_detailTask;
 }
 
-void CompanionPanelController::toggle() {
-    if (isShown()) {
-        close();
+void CompanionPanelController::open() {
+    if (isShown())
         return;
-    }
+    beforeOpen();
     route(m_router.decide());
     show();
 }

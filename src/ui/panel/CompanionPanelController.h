@@ -45,7 +45,8 @@ public:
                              QObject* parent = nullptr);
     ~CompanionPanelController() override;
 
-    void toggle();
+    // Shows the panel on the page that is right now, unless it is shown.
+    void open();
     void show();
     void close();
     void advanceFromSignIn();
@@ -83,6 +84,8 @@ public:
 
     // For the onboarding: its try-out step suspends the shortcut and greets the user by name.
     std::function<void(bool)> setHotkeySuspended = [](bool) {};
+    // Runs before the panel opens, so that it opens on what is true now.
+    std::function<void()> beforeOpen = [] {};
     std::function<std::optional<QString>()> firstNameProvider = [] { return std::nullopt; };
 
 private:

@@ -11,6 +11,7 @@ class BundleInfo;
 class DictationHistory;
 class LoginItemService;
 class MicrophoneList;
+class NotificationCenter;
 class PermissionsManager;
 class SignInAttempts;
 class SettingsModel;
@@ -25,6 +26,7 @@ struct PanelContext {
     SettingsModel& settings;
     VocabularyStore& vocabulary;
     AccountStore& account;
+    NotificationCenter& notifications;
     UpdateController* updates = nullptr;
     QString version;
     // The kind of desktop and how the shortcut reaches Parlanote there, for the About section.

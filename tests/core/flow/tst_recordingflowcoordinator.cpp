@@ -112,8 +112,9 @@ struct Flow {
     QStringList phases;
     bool uploadedFilesExisted = true;
     int usageNotifications = 0;
+    NotificationCenter notifications;
     Subscription usageObserver =
-        NotificationCenter::shared().addObserver(NotificationCenter::usageDidChange, [this] { ++usageNotifications; });
+        notifications.addObserver(NotificationCenter::usageDidChange, [this] { ++usageNotifications; });
     DictationJournal* journal = nullptr;
     std::unique_ptr<RecordingFlowCoordinator> coordinator =
         std::make_unique<RecordingFlowCoordinator>(RecordingFlowCoordinator::Collaborators{
@@ -137,7 +138,8 @@ struct Flow {
             .hud = &hud,
             .forcePing = [this] { events << "forcePing"; },
             .clock = clock,
-            .journal = journal});
+            .journal = journal,
+            .notifications = &notifications});
 
     explicit Flow(DictationJournal* journal = nullptr)
         : journal(journal) {

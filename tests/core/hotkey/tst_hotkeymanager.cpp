@@ -16,11 +16,12 @@ constexpr quint64 shiftFlag = 0x20000;
 struct Shortcut {
     FakeHotKeyRegistrar registrar;
     FakeKeyEventMonitor monitor;
-    HotkeyManager manager{registrar, monitor};
+    NotificationCenter notifications;
+    HotkeyManager manager{registrar, monitor, notifications};
     QStringList requests;
     int announced = 0;
     Subscription observer =
-        NotificationCenter::shared().addObserver(NotificationCenter::hotkeyPressed, [this] { ++announced; });
+        notifications.addObserver(NotificationCenter::hotkeyPressed, [this] { ++announced; });
     Shortcut() {
         manager.onToggleRequest = [this] { requests << "toggle"; };
         manager.onReleaseRequest = [this] { requests << "release"; };

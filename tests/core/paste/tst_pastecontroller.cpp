@@ -23,7 +23,7 @@ struct Paste {
     FakeWorkspace workspace;
     FakePasteboard pasteboard;
     FakeKeySynthesizer keys;
-    PermissionsManager permissions{accessibility, keys, microphone, workspace, clock};
+    PermissionsManager permissions{accessibility, keys, microphone, clock};
     PasteController controller{permissions, accessibility, pasteboard, keys, workspace, clock, ownProcess};
 
     // Pastes, letting the clock pass the 50 ms the clipboard needs to settle.
@@ -230,9 +230,7 @@ private slots:
         Paste p;
         p.keys.available = false;
         p.permissions.checkAccessibility();
-        p.permissions.accessibilitySettingsURL = QUrl("settings://accessibility");
-        QVERIFY(!p.permissions.triggerAccessibilityPrompt());
-        QCOMPARE(p.workspace.opened.size(), 1);
+        p.permissions.startAccessibilityPolling();
         p.permissions.startAccessibilityPolling(); // a second poll is not started
         p.clock.advance(4s);
         QVERIFY(!p.permissions.accessibilityGranted());
@@ -241,8 +239,6 @@ private slots:
         QVERIFY(p.permissions.accessibilityGranted());
         QVERIFY(!p.permissions.isPolling());
         QCOMPARE(p.clock.pendingCount(), 0);
-        QVERIFY(p.permissions.triggerAccessibilityPrompt());
-        QCOMPARE(p.workspace.opened.size(), 1);
     }
 };
 

@@ -16,7 +16,7 @@ namespace {
 // The walk-through asks the panel to stay open, suspends the shortcut through it, and ends on the overview
 // for good.
 QWidget* onboardingPage(PanelContext& context, OnboardingStep step, CompanionPanelController& panel) {
-    OnboardingContext onboarding{*context.permissions, context.settings, *context.workspace};
+    OnboardingContext onboarding{*context.permissions, context.settings, *context.workspace, context.notifications};
     onboarding.suppressNextDismiss = [&panel] { panel.suppressResignDismiss = true; };
     onboarding.setHotkeySuspended = [&panel](bool suspended) { panel.setHotkeySuspended(suspended); };
     onboarding.firstNameProvider = [&panel] { return panel.firstNameProvider(); };
