@@ -5,6 +5,7 @@
 #include "support/TaskRunner.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -139,7 +140,7 @@ private slots:
         const PasteResult result = runTask(desktop.paste.paste("pasted through the clipboard"));
         QCOMPARE(result, PasteResult::noFocusedElement);
         QTRY_COMPARE(target.text(), QStringLiteral("pasted through the clipboard"));
-        QCOMPARE(desktop.pasteboard.text(), QStringLiteral("pasted through the clipboard"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pasted through the clipboard"));
     }
 
     void pasteIntoOurOwnWindowIsNoFocusedElement() {

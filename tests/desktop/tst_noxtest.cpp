@@ -5,6 +5,7 @@
 #include "support/TaskRunner.h"
 
 #include <QApplication>
+#include <QClipboard>
 
 using namespace parlanote;
 using namespace parlanote::test;
@@ -35,7 +36,7 @@ private slots:
         TaskProbe<PasteResult> probe(desktop.paste.paste("kept for you"));
         QVERIFY(probe.waitUntilDone());
         QVERIFY(thrownOr(probe, PasteError::clipboardWriteFailed()) == PasteError::accessibilityNotGranted(true));
-        QCOMPARE(desktop.pasteboard.text(), QStringLiteral("kept for you"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept for you"));
         QTest::qWait(200);
         QCOMPARE(target.text(), QString()); // nothing typed into it behind the user's back
     }

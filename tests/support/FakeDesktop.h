@@ -126,7 +126,6 @@ public:
         ++writes;
         co_return true;
     }
-    QString text() override { return contents; }
     QString contents = QStringLiteral("what was there before");
     bool refuses = false;
     int writes = 0;

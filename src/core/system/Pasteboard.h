@@ -12,7 +12,6 @@ public:
     // Clears it and puts the text on it as plain text; false when that failed. Whatever it waits for, it
     // does not hold the caller's thread meanwhile.
     virtual QCoro::Task<bool> setText(QString text) = 0;
-    virtual QString text() = 0;
 };
 
 } // namespace parlanote

@@ -13,9 +13,4 @@ QCoro::Task<bool> QtPasteboard::setText(QString text) {
     co_return clipboard->ownsClipboard() && clipboard->text(QClipboard::Clipboard) == text;
 }
 
-QString QtPasteboard::text() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard ? clipboard->text(QClipboard::Clipboard) : QString();
-}
-
 } // namespace parlanote

@@ -9,7 +9,6 @@ namespace parlanote {
 class QtPasteboard final : public Pasteboard {
 public:
     QCoro::Task<bool> setText(QString text) override;
-    QString text() override;
 };
 
 } // namespace parlanote

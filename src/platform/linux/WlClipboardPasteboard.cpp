@@ -38,15 +38,4 @@ QCoro::Task<bool> WlClipboardPasteboard::setText(QString text) {
     co_return copied;
 }
 
-QString WlClipboardPasteboard::text() {
-    QProcess paste;
-    paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline"), QStringLiteral("--type"), plainText});
-    if (!paste.waitForFinished(int(answerLimit.count()))) {
-        paste.kill();
-        paste.waitForFinished();
-        return {};
-    }
-    return paste.exitCode() == 0 ? QString::fromUtf8(paste.readAllStandardOutput()) : QString();
-}
-
 } // namespace parlanote

@@ -15,7 +15,6 @@ public:
     static bool isAvailable();
 
     QCoro::Task<bool> setText(QString text) override;
-    QString text() override;
 };
 
 } // namespace parlanote

@@ -112,6 +112,7 @@ struct Flow {
     QStringList phases;
     bool uploadedFilesExisted = true;
     int usageNotifications = 0;
+    QStringList streamEvents;
     NotificationCenter notifications;
     Subscription usageObserver =
         notifications.addObserver(NotificationCenter::usageDidChange, [this] { ++usageNotifications; });
@@ -126,6 +127,8 @@ struct Flow {
                     uploadedFilesExisted &= QFile::exists(file);
                     return transcribe(token);
                 },
+            .beginStream = [this] { streamEvents << "begin"; },
+            .discardStream = [this] { streamEvents << "discard"; },
             .process =
                 [this](QString text, ProcessingRequest::Mode mode, std::optional<QString> source,
                        std::optional<QString> target, CancelToken token) {
@@ -474,6 +477,28 @@ private slots:
         QCOMPARE(flow.transcribeCalls.size(), 1);
         QCOMPARE(flow.paster.texts.last(), QStringLiteral("Processed: hello"));
         QVERIFY(!history.lastFailure());
+    }
+
+    // The stream that recognises while the user speaks begins with each recording and is discarded once
+    // the dictation ends, however it ends; a retry records nothing and streams nothing.
+    void theStreamLivesFromRecordingToIdle() {
+        ManualClock clock;
+        QTemporaryDir folder;
+        DictationHistory history(folder.path(), folder.filePath("history.json"), clock, [] { return false; });
+        Flow flow(&history);
+        flow.dictate();
+        QCOMPARE(flow.streamEvents, (QStringList{"begin", "discard"}));
+        flow.coordinator->handleToggleRequest();
+        flow.coordinator->cancelRecording();
+        QCOMPARE(flow.streamEvents, (QStringList{"begin", "discard", "begin", "discard"}));
+
+        flow.processError = errorFor("server503");
+        flow.dictate();
+        flow.processError = nullptr;
+        flow.streamEvents.clear();
+        const DictationEntry failed = history.entries().first();
+        QVERIFY(flow.coordinator->retry({failed.id, failed.recording, failed.transcript}));
+        QCOMPARE(flow.streamEvents, QStringList{"discard"});
     }
 
     void escapeAndSilenceKeepNothing() {
