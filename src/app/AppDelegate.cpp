@@ -81,13 +81,14 @@ void AppDelegate::buildDesktopIntegration() {
     const BundleInfo& bundle = m_platform->bundle;
     m_updates = std::make_unique<UpdateController>(bundle, [this, &bundle]() -> std::unique_ptr<Updater> {
         const QString executable = QCoreApplication::applicationFilePath();
-        const QByteArray key = QByteArray::fromBase64(bundle.string(BundleInfo::updatePublicKey).value_or("").toLatin1());
+        const QByteArray key =
+            QByteArray::fromBase64(bundle.string(BundleInfo::updatePublicKey).value_or("").toLatin1());
         if (!FeedUpdater::canReplace(executable) || key.size() != 32)
             return nullptr;
         auto updater = std::make_unique<FeedUpdater>(
             FeedUpdater::Config{QUrl(bundle.string(BundleInfo::updateFeedURL).value_or(QString())),
-                                QVersionNumber::fromString(bundle.string(BundleInfo::shortVersion).value_or("0")),
-                                key, executable,
+                                QVersionNumber::fromString(bundle.string(BundleInfo::shortVersion).value_or("0")), key,
+                                executable,
                                 QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/updates"},
             m_platform->transport, m_platform->clock);
         // The updated program must find nobody to hand its start to: this instance is about to end.
@@ -101,7 +102,8 @@ void AppDelegate::buildDesktopIntegration() {
     m_loginItem = std::make_unique<XdgAutostartLoginItem>();
     // Only an installed Parlanote starts at login: an entry pointing into a build folder would outlive it.
     if (XdgAutostartLoginItem::isInstalled(QCoreApplication::applicationFilePath()))
-        LoginItemController::registerOnFirstLaunch(m_platform->defaults, [this] { m_loginItem->registerApplication(); });
+        LoginItemController::registerOnFirstLaunch(m_platform->defaults,
+                                                   [this] { m_loginItem->registerApplication(); });
     else
         Logger(LogCategory::LoginItem).info(QStringLiteral("login_item_registration_skipped reason=build_folder"));
     (new XdgSchemeHandler(QStringLiteral("parlanote-auth"), QStringLiteral("parlanote.desktop"), this))

@@ -35,10 +35,10 @@ DictationModule::DictationModule(PlatformServices& platform, AppStores& stores, 
     , m_hotkeys(std::make_unique<HotkeyManager>(platform.desktop.registrar(), platform.desktop.keyMonitor(),
                                                 stores.notifications)) {
     SettingsModel& settings = stores.settings;
-    m_history = std::make_unique<DictationHistory>(
-        platform.paths.recordingsDirectory(),
-        platform.paths.applicationDataDirectory() + QStringLiteral("/history.json"), platform.clock,
-        [&settings] { return settings.keepHistory(); });
+    m_history =
+        std::make_unique<DictationHistory>(platform.paths.recordingsDirectory(),
+                                           platform.paths.applicationDataDirectory() + QStringLiteral("/history.json"),
+                                           platform.clock, [&settings] { return settings.keepHistory(); });
     m_history->load();
     DictationHistory* history = m_history.get();
     connect(&settings, &SettingsModel::keepHistoryChanged, history, [history] { history->keepHistoryChanged(); });
@@ -154,10 +154,9 @@ void DictationModule::buildPipeline(RecordingHUDController& hud, DictationOverla
     m_recorder = std::make_unique<AudioRecorder>(m_platform.audioInput, m_platform.audioFactory, m_platform.microphone,
                                                  m_platform.paths);
     DesktopSession& desktop = m_platform.desktop;
-    m_pasteController =
-        std::make_unique<PasteController>(m_platform.permissions, m_platform.accessibility, desktop.pasteboard(),
-                                          desktop.keys(), m_platform.workspace, m_platform.clock,
-                                          QCoreApplication::applicationPid());
+    m_pasteController = std::make_unique<PasteController>(m_platform.permissions, m_platform.accessibility,
+                                                          desktop.pasteboard(), desktop.keys(), m_platform.workspace,
+                                                          m_platform.clock, QCoreApplication::applicationPid());
     m_pasteController->spaceAfterSentences = [&settings = m_stores.settings] { return settings.spaceAfterSentences(); };
     // The recording goes to the recogniser while it is made.
     m_recorder->onConvertedAudio = [streaming = m_streaming.get()](std::vector<float> block) {
@@ -204,8 +203,8 @@ RecordingFlowCoordinator::Collaborators DictationModule::collaborators(Recording
             [processing, &settings, &vocabulary](QString text, ProcessingRequest::Mode mode,
                                                  std::optional<QString> source, std::optional<QString> target,
                                                  CancelToken token) {
-                const ProcessingRequest request = DictationRequests::processing(
-                    text, mode, source, target, vocabulary.snapshot(), settings.tone());
+                const ProcessingRequest request =
+                    DictationRequests::processing(text, mode, source, target, vocabulary.snapshot(), settings.tone());
                 return processing->process(request, token);
             },
         .outputModeProvider =

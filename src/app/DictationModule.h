@@ -57,8 +57,7 @@ public:
     bool retry(const QString& id);
 
     // Something the user must hear of, with no page to show it on.
-    std::function<void(const QString& title, const QString& message)> onNotice = [](const QString&,
-                                                                                    const QString&) {};
+    std::function<void(const QString& title, const QString& message)> onNotice = [](const QString&, const QString&) {};
     // The text could not be pasted for want of a permission the panel's first-run screens ask for.
     std::function<void()> onAccessibilityNeeded = [] {};
 

@@ -60,14 +60,13 @@ Shell::~Shell() = default;
 
 void Shell::buildTray() {
     MeService& me = m_account.me();
-    m_tray = std::make_unique<MenuBarController>([&me](CancelToken token) { return me.fetch(token); },
-                                                 m_platform.clock, m_platform.workspace, m_stores.notifications,
-                                                 m_stores.account);
+    m_tray = std::make_unique<MenuBarController>([&me](CancelToken token) { return me.fetch(token); }, m_platform.clock,
+                                                 m_platform.workspace, m_stores.notifications, m_stores.account);
     m_tray->onQuit = [] { QCoreApplication::quit(); };
     connect(&m_stores.account, &AccountStore::emailChanged, m_tray.get(), [&account = m_stores.account] {
         Logger(LogCategory::App)
-            .info(QStringLiteral("menu_account signed_in=%1").arg(account.email() ? QStringLiteral("yes")
-                                                                                  : QStringLiteral("no")));
+            .info(QStringLiteral("menu_account signed_in=%1")
+                      .arg(account.email() ? QStringLiteral("yes") : QStringLiteral("no")));
     });
 }
 
@@ -76,30 +75,30 @@ void Shell::buildTray() {
 void Shell::buildPanel(UpdateController& updates, LoginItemService& loginItem) {
     QPointer<Shell> self(this);
     QPointer<AccountModule> account(&m_account);
-    m_panelContext = std::make_unique<PanelContext>(PanelContext{
-        .settings = m_stores.settings,
-        .vocabulary = m_stores.vocabulary,
-        .account = m_stores.account,
-        .notifications = m_stores.notifications,
-        .updates = &updates,
-        .version = m_platform.bundle.string(BundleInfo::shortVersion).value_or(QString()),
-        .desktopLine = [self] { return self ? self->desktopLine() : QString(); },
-        .desktopShortcut =
-            [portal = m_platform.desktop.portal()] { return portal ? portal->boundTrigger() : QString(); },
-        .logOut = [account] { return account ? account->signOut() : finishedTask(); },
-        .deleteAccount =
-            [account] {
-                if (!account)
-                    throw MeServiceError::transport(QStringLiteral("meService unavailable"));
-                return account->deleteAccount();
-            },
-        .bundle = &m_platform.bundle,
-        .workspace = &m_platform.workspace,
-        .signInAttempts = &m_account.signInAttempts(),
-        .permissions = &m_platform.permissions,
-        .history = &m_dictation.history(),
-        .retryDictation = [self](const QString& id) { return self && self->retryFromPanel(id); },
-        .microphones = m_microphones.get()});
+    m_panelContext = std::make_unique<PanelContext>(
+        PanelContext{.settings = m_stores.settings,
+                     .vocabulary = m_stores.vocabulary,
+                     .account = m_stores.account,
+                     .notifications = m_stores.notifications,
+                     .updates = &updates,
+                     .version = m_platform.bundle.string(BundleInfo::shortVersion).value_or(QString()),
+                     .desktopLine = [self] { return self ? self->desktopLine() : QString(); },
+                     .desktopShortcut =
+                         [portal = m_platform.desktop.portal()] { return portal ? portal->boundTrigger() : QString(); },
+                     .logOut = [account] { return account ? account->signOut() : finishedTask(); },
+                     .deleteAccount =
+                         [account] {
+                             if (!account)
+                                 throw MeServiceError::transport(QStringLiteral("meService unavailable"));
+                             return account->deleteAccount();
+                         },
+                     .bundle = &m_platform.bundle,
+                     .workspace = &m_platform.workspace,
+                     .signInAttempts = &m_account.signInAttempts(),
+                     .permissions = &m_platform.permissions,
+                     .history = &m_dictation.history(),
+                     .retryDictation = [self](const QString& id) { return self && self->retryFromPanel(id); },
+                     .microphones = m_microphones.get()});
     bindLoginItem(*m_panelContext, loginItem);
     m_panelRouter = std::make_unique<CompanionPanelStateRouter>(
         m_platform.permissions, m_account.auth(), true,
@@ -155,8 +154,8 @@ void Shell::followAppearance() {
 // Dark where the desktop says nothing.
 void Shell::applyAppearance() {
     const Appearance appearance = m_stores.settings.appearance();
-    PanelStyle::setLight(appearance == Appearance::light || (appearance == Appearance::system &&
-                                                             m_platform.workspace.prefersDarkAppearance() == false));
+    PanelStyle::setLight(appearance == Appearance::light ||
+                         (appearance == Appearance::system && m_platform.workspace.prefersDarkAppearance() == false));
 }
 
 // Where the pointer cannot be known (Wayland), near the pointer becomes the bottom centre.
@@ -202,7 +201,8 @@ QCoro::Task<void> Shell::retryOnceTheFocusLeft(QString id) {
     QPointer<DictationModule> dictation(&m_dictation);
     const auto deadline = std::chrono::steady_clock::now() + focusReturnLimit;
     while (QGuiApplication::focusWindow() && std::chrono::steady_clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         co_await qCoro(qGuiApp, &QGuiApplication::focusWindowChanged, std::max(left, std::chrono::milliseconds(1)));
     }
     if (dictation)

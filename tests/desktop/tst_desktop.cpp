@@ -80,8 +80,7 @@ private slots:
         QTRY_COMPARE(requests, (QStringList{"toggle", "release"}));
 
         int announced = 0;
-        Subscription observer =
-            notifications.addObserver(NotificationCenter::hotkeyPressed, [&] { ++announced; });
+        Subscription observer = notifications.addObserver(NotificationCenter::hotkeyPressed, [&] { ++announced; });
         manager.suspended = true;
         xdotool({"keydown", "alt", "keyup", "alt"});
         QTRY_COMPARE(announced, 1);

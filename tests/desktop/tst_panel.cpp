@@ -1,11 +1,11 @@
 // The companion panel on a real desktop: a click on the tray icon opens it with the keyboard focus in
 // it, Escape closes the detail and then the overview, and another window taking the focus closes it.
 #include "DesktopFixture.h"
+#include "core/account/AccountStore.h"
+#include "core/support/NotificationCenter.h"
 #include "support/DesktopQueries.h"
 #include "support/FakeAuthService.h"
 #include "ui/hud/DesktopScreens.h"
-#include "core/account/AccountStore.h"
-#include "core/support/NotificationCenter.h"
 #include "ui/menubar/MenuBarController.h"
 #include "ui/menubar/TrayPanelLink.h"
 #include "ui/panel/CompanionPanelController.h"

@@ -1,11 +1,11 @@
 // The tray item in the headless desktop's tray: it appears, a real left click reaches the application,
 // a right click opens the menu whose "Quit Parlanote" ends it.
 #include "DesktopFixture.h"
+#include "core/account/AccountStore.h"
+#include "core/support/NotificationCenter.h"
 #include "support/DesktopQueries.h"
 #include "support/ManualClock.h"
 #include "support/TaskRunner.h"
-#include "core/account/AccountStore.h"
-#include "core/support/NotificationCenter.h"
 #include "ui/menubar/MenuBarController.h"
 
 #include <QApplication>

@@ -9,8 +9,7 @@
 namespace parlanote {
 
 PermissionsManager::PermissionsManager(AccessibilityService& accessibility, KeySynthesizer& keys,
-                                       MicrophoneAuthorizer& microphone, Clock& clock,
-                                       QObject* parent)
+                                       MicrophoneAuthorizer& microphone, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_accessibility(accessibility)
     , m_keys(keys)

@@ -7,8 +7,8 @@
 
 namespace parlanote {
 
-// Named notifications between parts that do not know each other; the application keeps one. Main thread only; an observer lives as long as its subscription,
-// which its owner keeps.
+// Named notifications between parts that do not know each other; the application keeps one. Main thread only; an
+// observer lives as long as its subscription, which its owner keeps.
 class NotificationCenter {
 public:
     static inline const QString usageDidChange = QStringLiteral("io.parlanote.usageDidChange");

@@ -264,8 +264,7 @@ OnboardHotkeyView::OnboardHotkeyView(OnboardingContext& context, std::function<v
     addText(QStringLiteral("You can change this shortcut anytime from the tray icon."))->setAlignment(Qt::AlignHCenter);
     addActions(new OBActions(QStringLiteral("I'll try it"), std::move(onContinue), QStringLiteral("Skip"),
                              std::move(onSkip), this));
-    m_pressSubscription =
-        context.notifications.addObserver(NotificationCenter::hotkeyPressed, [this] { pressed(); });
+    m_pressSubscription = context.notifications.addObserver(NotificationCenter::hotkeyPressed, [this] { pressed(); });
 }
 
 OnboardHotkeyView::~OnboardHotkeyView() {

@@ -20,8 +20,7 @@ struct Shortcut {
     HotkeyManager manager{registrar, monitor, notifications};
     QStringList requests;
     int announced = 0;
-    Subscription observer =
-        notifications.addObserver(NotificationCenter::hotkeyPressed, [this] { ++announced; });
+    Subscription observer = notifications.addObserver(NotificationCenter::hotkeyPressed, [this] { ++announced; });
     Shortcut() {
         manager.onToggleRequest = [this] { requests << "toggle"; };
         manager.onReleaseRequest = [this] { requests << "release"; };
