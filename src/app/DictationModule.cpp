@@ -154,10 +154,16 @@ void DictationModule::buildPipeline(RecordingHUDController& hud, DictationOverla
     m_recorder = std::make_unique<AudioRecorder>(m_platform.audioInput, m_platform.audioFactory, m_platform.microphone,
                                                  m_platform.paths);
     DesktopSession& desktop = m_platform.desktop;
-    m_pasteController = std::make_unique<PasteController>(m_platform.permissions, m_platform.accessibility,
-                                                          desktop.pasteboard(), desktop.keys(), m_platform.workspace,
-                                                          m_platform.clock, QCoreApplication::applicationPid());
-    m_pasteController->spaceAfterSentences = [&settings = m_stores.settings] { return settings.spaceAfterSentences(); };
+    m_pasteController = std::make_unique<PasteController>(
+        PasteController::Desktop{m_platform.permissions, m_platform.accessibility, desktop.pasteboard(), desktop.keys(),
+                                 desktop.activeWindow(), m_platform.workspace},
+        m_platform.clock, QCoreApplication::applicationPid());
+    const SettingsModel& settings = m_stores.settings;
+    m_pasteController->spaceAfterSentences = [&settings] { return settings.spaceAfterSentences(); };
+    m_pasteController->chosenKeys = [&settings](const QString& application) {
+        return settings.pasteKeysFor(application);
+    };
+    m_pasteController->hideFromClipboardHistory = [&settings] { return settings.hideFromClipboardHistory(); };
     // The recording goes to the recogniser while it is made.
     m_recorder->onConvertedAudio = [streaming = m_streaming.get()](std::vector<float> block) {
         streaming->append(block);
@@ -249,7 +255,8 @@ void DictationModule::connectOverlays(DictationOverlays& overlays) {
     };
     coordinator.onSpeechActivityChanged = [view](bool active) { view->speechActivityChanged(active); };
     coordinator.onAudioLevelChanged = [view](float level) { view->audioLevelChanged(level); };
-    coordinator.onPasteUnconfirmed = [view] { view->pasteUnconfirmed(); };
+    coordinator.onPasteUnconfirmed = [view](const QString& pasteKeys) { view->pasteUnconfirmed(pasteKeys); };
+    coordinator.onPasswordFieldRefused = [view] { view->passwordFieldRefused(); };
     coordinator.onShowReconnecting = [view] { view->showReconnecting(); };
     coordinator.onHideReconnecting = [view] { view->hideReconnecting(); };
 }

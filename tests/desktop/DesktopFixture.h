@@ -8,6 +8,7 @@
 #include "platform/linux/AtspiAccessibilityService.h"
 #include "platform/linux/DesktopWorkspace.h"
 #include "platform/linux/QtPasteboard.h"
+#include "platform/linux/X11ActiveWindow.h"
 #include "platform/linux/X11Display.h"
 #include "platform/linux/X11HotKeyRegistrar.h"
 #include "platform/linux/X11KeyEventMonitor.h"
@@ -116,8 +117,10 @@ struct Desktop {
     DesktopWorkspace workspace;
     FakeMicrophone microphone;
     PermissionsManager permissions{accessibility, keys, microphone, clock};
-    PasteController paste{
-        permissions, accessibility, pasteboard, keys, workspace, clock, QCoreApplication::applicationPid()};
+    X11ActiveWindow activeWindow{display};
+    PasteController paste{{permissions, accessibility, pasteboard, keys, activeWindow, workspace},
+                          clock,
+                          QCoreApplication::applicationPid()};
     X11HotKeyRegistrar registrar{display};
     X11KeyEventMonitor monitor{display};
 };

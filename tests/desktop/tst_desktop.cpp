@@ -148,7 +148,7 @@ private slots:
         field.show();
         field.activateWindow();
         QTRY_VERIFY(field.hasFocus());
-        QCOMPARE(desktop.paste.tryInsertTextViaAccessibility("mine"), PasteResult::noFocusedElement);
+        QCOMPARE(runTask(desktop.paste.paste("mine")), PasteResult::noFocusedElement);
     }
 
     void pasteIntoAGtkApplication() {

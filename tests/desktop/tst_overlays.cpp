@@ -62,7 +62,7 @@ private slots:
         Overlays o;
         QtTarget target;
         QVERIFY(target.waitUntilFocused());
-        QVERIFY(runTask(o.desktop.pasteboard.setText("pasted by hand")));
+        QVERIFY(runTask(o.desktop.pasteboard.setText("pasted by hand", {})));
         o.hud.handle(Phase::recording);
         o.island.show(InfoIslandPayload::reconnecting, std::nullopt);
         // Ctrl+V in the editor pastes there and leaves the dictation being retried.
@@ -78,7 +78,7 @@ private slots:
         Overlays o;
         QtTarget target;
         QVERIFY(target.waitUntilFocused());
-        QVERIFY(runTask(o.desktop.pasteboard.setText("pasted by hand")));
+        QVERIFY(runTask(o.desktop.pasteboard.setText("pasted by hand", {})));
         o.hud.handle(Phase::recording);
         o.island.show(InfoIslandPayload::savedToClipboard, std::chrono::seconds(2));
         QVERIFY(run("xdotool", {"key", "ctrl+v"}));

@@ -147,13 +147,19 @@ private slots:
         {
             PortalRemoteKeyboard keyboard(tokenFile);
             QVERIFY(!keyboard.isAvailable());
-            QVERIFY(!keyboard.pasteChord());
+            QVERIFY(!keyboard.pasteChord(PasteKeys::ctrlV));
             keyboard.start();
             QTRY_VERIFY(keyboard.isAvailable());
-            QVERIFY(keyboard.pasteChord());
+            QVERIFY(keyboard.pasteChord(PasteKeys::ctrlV));
             // Control down, V down, V up, Control up.
             QTRY_COMPARE(portal.state()["keysyms"].toStringList(),
                          (QStringList{"65507:1", "118:1", "118:0", "65507:0"}));
+            // A terminal's chord, then typed text: keysyms, which the desktop finds on its own layout.
+            QVERIFY(keyboard.pasteChord(PasteKeys::ctrlShiftV));
+            QVERIFY(keyboard.typeText(QStringLiteral("a\u00e9\u20ac")));
+            QTRY_COMPARE(portal.state()["keysyms"].toStringList().mid(4),
+                         (QStringList{"65507:1", "65505:1", "118:1", "118:0", "65505:0", "65507:0", "97:1", "97:0",
+                                      "233:1", "233:0", "16785580:1", "16785580:0"}));
         }
         QFile stored(tokenFile);
         QVERIFY(stored.open(QIODevice::ReadOnly));
@@ -168,7 +174,7 @@ private slots:
         // The user takes the keyboard back: no chord is reported as sent from then on.
         portal.revokeKeyboard();
         QTRY_VERIFY(!again.isAvailable());
-        QVERIFY(!again.pasteChord());
+        QVERIFY(!again.pasteChord(PasteKeys::ctrlV));
     }
 
     // The desktop's colour scheme is asked without waiting for the answer, and followed when it changes.
@@ -194,7 +200,7 @@ private slots:
         keyboard.start();
         QTest::qWait(300);
         QVERIFY(!keyboard.isAvailable());
-        QVERIFY(!keyboard.pasteChord());
+        QVERIFY(!keyboard.pasteChord(PasteKeys::ctrlV));
         QVERIFY(!QFile::exists(state.filePath("remote-desktop-token")));
     }
 

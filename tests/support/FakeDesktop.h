@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/system/AccessibilityService.h"
+#include "core/system/ActiveWindow.h"
 #include "core/system/HotKeyRegistrar.h"
 #include "core/system/KeyEventMonitor.h"
 #include "core/system/KeySynthesizer.h"
@@ -98,7 +99,7 @@ public:
     std::optional<FocusedElement> focusedElement(double) override {
         if (!hasFocus)
             return std::nullopt;
-        return FocusedElement{processId, nullptr};
+        return FocusedElement{processId, nullptr, role, applicationName};
     }
     bool isSelectedTextSettable(const FocusedElement&) override { return settable; }
     bool setSelectedText(const FocusedElement&, const QString& text) override {
@@ -112,6 +113,8 @@ public:
     int enableRequests = 0;
     bool hasFocus = true;
     qint64 processId = 4242;
+    QString role = QStringLiteral("text");
+    QString applicationName;
     bool settable = true;
     bool accepts = true;
     QStringList written;
@@ -119,14 +122,16 @@ public:
 
 class FakePasteboard final : public Pasteboard {
 public:
-    QCoro::Task<bool> setText(QString value) override {
+    QCoro::Task<bool> setText(QString value, Options options) override {
         if (refuses)
             co_return false;
         contents = value;
+        lastOptions = options;
         ++writes;
         co_return true;
     }
     QString contents = QStringLiteral("what was there before");
+    Options lastOptions;
     bool refuses = false;
     int writes = 0;
 };
@@ -134,13 +139,26 @@ public:
 class FakeKeySynthesizer final : public KeySynthesizer {
 public:
     bool isAvailable() const override { return available; }
-    bool pasteChord() override {
+    bool pasteChord(PasteKeys keys) override {
         ++chords;
+        sent << keys;
+        return works;
+    }
+    bool typeText(const QString& text) override {
+        typed << text;
         return works;
     }
     int chords = 0;
+    QList<PasteKeys> sent;
+    QStringList typed;
     bool available = true;
     bool works = true;
+};
+
+class FakeActiveWindow final : public ActiveWindow {
+public:
+    QCoro::Task<Identity> identify() override { co_return identity; }
+    Identity identity;
 };
 
 class FakeWorkspace final : public Workspace {

@@ -34,7 +34,9 @@ public:
             throw *error;
         co_return result;
     }
+    QString manualPasteKeys() const override { return keys; }
     PasteResult result = PasteResult::directInsert;
+    QString keys = QStringLiteral("Ctrl+V");
     std::optional<PasteError> error;
     QStringList texts;
 };

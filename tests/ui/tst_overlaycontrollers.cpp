@@ -239,13 +239,17 @@ private slots:
     void islandTextsFitTheirFrame() {
         Overlays o;
         o.hud.handle(Phase::recording);
-        for (auto payload :
-             {InfoIslandPayload::savedToClipboard, InfoIslandPayload::reconnecting, InfoIslandPayload::signedOut}) {
+        for (auto payload : {InfoIslandPayload::savedToClipboard, InfoIslandPayload::reconnecting,
+                             InfoIslandPayload::signedOut, InfoIslandPayload::passwordField}) {
             o.island.show(payload, std::nullopt);
             QCOMPARE(o.island.panel()->size(), QSize(360, 56));
         }
         QCOMPARE(InfoIslandView::text(InfoIslandPayload::savedToClipboard),
                  QStringLiteral("Saved to clipboard \u2014 Ctrl+V if it didn't land"));
+        QCOMPARE(InfoIslandView::text(InfoIslandPayload::savedToClipboard, "Ctrl+Shift+V"),
+                 QStringLiteral("Saved to clipboard \u2014 Ctrl+Shift+V if it didn't land"));
+        QCOMPARE(InfoIslandView::text(InfoIslandPayload::passwordField),
+                 QStringLiteral("Not typed into a password field \u2014 it's on the clipboard"));
         QCOMPARE(InfoIslandView::text(InfoIslandPayload::signedOut),
                  QStringLiteral("Signed out \u2014 recording not sent. Sign in to retry."));
     }
@@ -257,7 +261,7 @@ private slots:
         flow.phaseChanged(Phase::recording);
         flow.phaseChanged(Phase::processing);
         o.hud.showSaved();
-        flow.pasteUnconfirmed();
+        flow.pasteUnconfirmed(QStringLiteral("Ctrl+V"));
         flow.phaseChanged(Phase::idle);
         QCOMPARE(o.mode(), Mode::saved);
         QVERIFY(o.hud.isVisible());
@@ -270,7 +274,7 @@ private slots:
         Overlays o;
         DictationOverlays flow(o.hud, o.island, {[] { return false; }, [] {}});
         flow.phaseChanged(Phase::recording);
-        flow.pasteUnconfirmed();
+        flow.pasteUnconfirmed(QStringLiteral("Ctrl+V"));
         QVERIFY(!o.island.isVisible());
     }
 

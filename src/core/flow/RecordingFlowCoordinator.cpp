@@ -267,6 +267,10 @@ QCoro::Task<void> RecordingFlowCoordinator::runDictation(DictationInput input, Q
         if (!self)
             co_return;
         const std::optional<PasteError> pasteError = pasteErrorOf(std::current_exception());
+        if (pasteError && pasteError->kind() == PasteError::Kind::passwordField) {
+            refusePasswordField(*pasteError);
+            co_return;
+        }
         if (pasteError && pasteError->textOnClipboard())
             journalLanded(text, false, input.retryOf);
         else
@@ -283,7 +287,7 @@ QCoro::Task<void> RecordingFlowCoordinator::runDictation(DictationInput input, Q
         if (m_collaborators.hud)
             m_collaborators.hud->showSaved();
         if (onPasteUnconfirmed)
-            onPasteUnconfirmed();
+            onPasteUnconfirmed(m_collaborators.pasteController.manualPasteKeys());
     }
     finishIdle();
     if (m_collaborators.notifications)
@@ -386,7 +390,19 @@ void RecordingFlowCoordinator::reportUndeliveredText(const PasteError& error) {
     if (m_collaborators.hud)
         m_collaborators.hud->showSaved();
     if (onPasteUnconfirmed)
-        onPasteUnconfirmed();
+        onPasteUnconfirmed(m_collaborators.pasteController.manualPasteKeys());
+}
+
+// What was said for a password field is neither typed there nor kept: it waits on the clipboard, and the
+// user is told why.
+void RecordingFlowCoordinator::refusePasswordField(const PasteError& error) {
+    m_log.info(QStringLiteral("flow_paste_refused reason=password_field clipboard=%1")
+                   .arg(error.textOnClipboard() ? QStringLiteral("yes") : QStringLiteral("no")));
+    if (m_collaborators.hud)
+        m_collaborators.hud->showSaved();
+    if (onPasswordFieldRefused)
+        onPasswordFieldRefused();
+    finishIdle();
 }
 
 QString RecordingFlowCoordinator::errorDetail(std::exception_ptr error) {
@@ -402,6 +418,8 @@ QString RecordingFlowCoordinator::errorDetail(std::exception_ptr error) {
             return QStringLiteral("clipboard_write_failed");
         case PasteError::Kind::pasteChordFailed:
             return QStringLiteral("paste_chord_failed");
+        case PasteError::Kind::passwordField:
+            return QStringLiteral("password_field");
         }
         return QStringLiteral("unknown");
     } catch (...) {

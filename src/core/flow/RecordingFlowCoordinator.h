@@ -114,7 +114,10 @@ public:
     std::function<void()> onAccessibilityNeeded;
     std::function<void(bool)> onSpeechActivityChanged;
     std::function<void(float)> onAudioLevelChanged;
-    std::function<void()> onPasteUnconfirmed;
+    // The text is on the clipboard and may not have landed; the keys paste it by hand there.
+    std::function<void(const QString& pasteKeys)> onPasteUnconfirmed;
+    // The focus was in a password field: the text is only on the clipboard.
+    std::function<void()> onPasswordFieldRefused;
     std::function<void()> onShowReconnecting;
     std::function<void()> onHideReconnecting;
     std::function<void()> onSessionSignedOut;
@@ -143,6 +146,7 @@ private:
     QCoro::Task<void> finishCancelledRecording();
     void fail(const QString& operation, std::exception_ptr error);
     void reportUndeliveredText(const PasteError& error);
+    void refusePasswordField(const PasteError& error);
     void finishIdle();
     void setPhase(Phase phase);
     void setMenuBarState(const MenuBarFlowState& state);

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "core/paste/PasteKeys.h"
 #include "core/paste/TextPasting.h"
+#include "core/system/AccessibilityService.h"
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace parlanote {
 
-class AccessibilityService;
+class ActiveWindow;
 class Clock;
 class KeySynthesizer;
 class Pasteboard;
@@ -16,7 +19,8 @@ class Workspace;
 
 // Puts the dictated text into the focused text field of another application: directly through the
 // accessibility interface when it is on and can confirm the insertion, otherwise through the clipboard and
-// a synthesised paste chord (the text then stays on the clipboard). Main thread.
+// the keys that paste in that window (the text then stays on the clipboard). Never into a password field.
+// Main thread.
 class PasteController final : public TextPasting {
 public:
     static constexpr double axMessagingTimeout = 0.15; // seconds
@@ -28,24 +32,44 @@ public:
         QStringLiteral("firefox"),          QStringLiteral("firefox-esr"),
         QStringLiteral("chromium"),         QStringLiteral("chrome")};
 
-    PasteController(PermissionsManager& permissions, AccessibilityService& accessibility, Pasteboard& pasteboard,
-                    KeySynthesizer& keys, Workspace& workspace, Clock& clock, qint64 ownProcessId);
+    struct Desktop {
+        PermissionsManager& permissions;
+        AccessibilityService& accessibility;
+        Pasteboard& pasteboard;
+        KeySynthesizer& keys;
+        ActiveWindow& activeWindow;
+        Workspace& workspace;
+    };
+
+    PasteController(Desktop desktop, Clock& clock, qint64 ownProcessId);
 
     QCoro::Task<PasteResult> paste(QString text) override;
-    PasteResult tryInsertTextViaAccessibility(const QString& text);
+    QString manualPasteKeys() const override { return PasteKeysTable::label(m_manualKeys); }
+
+    // The window the last dictation went to.
+    const PasteTarget& lastTarget() const { return m_lastTarget; }
 
     // Through the clipboard a finished sentence gets a space after it, so the next dictation does not run
     // into it ("spaceAfterSentences").
     std::function<bool()> spaceAfterSentences = [] { return true; };
+    // The keys the user chose for an application; none where the table decides.
+    std::function<std::optional<PasteKeys>(const QString& application)> chosenKeys = [](const QString&) {
+        return std::nullopt;
+    };
+    std::function<bool()> hideFromClipboardHistory = [] { return true; };
 
 private:
-    PermissionsManager& m_permissions;
-    AccessibilityService& m_accessibility;
-    Pasteboard& m_pasteboard;
-    KeySynthesizer& m_keys;
-    Workspace& m_workspace;
+    std::optional<AccessibilityService::FocusedElement> focusedElement();
+    QCoro::Task<PasteTarget> describe(std::optional<AccessibilityService::FocusedElement> element);
+    PasteResult tryInsertTextViaAccessibility(const AccessibilityService::FocusedElement& element,
+                                              const QString& text);
+    QCoro::Task<bool> putOnClipboard(QString text, PasteKeys keys);
+
+    Desktop m_desktop;
     Clock& m_clock;
     qint64 m_ownProcessId;
+    PasteTarget m_lastTarget;
+    PasteKeys m_manualKeys = PasteKeys::ctrlV;
 };
 
 } // namespace parlanote

@@ -9,7 +9,8 @@ namespace parlanote {
 class PasteError : public Error {
 public:
     // pasteChordFailed: the text is on the clipboard, but the keys that paste it could not be sent.
-    enum class Kind { accessibilityNotGranted, clipboardWriteFailed, pasteChordFailed };
+    // passwordField: the focus is in a password field, where a dictation never goes by itself.
+    enum class Kind { accessibilityNotGranted, clipboardWriteFailed, pasteChordFailed, passwordField };
 
     explicit PasteError(Kind kind, bool textOnClipboard = false)
         : m_kind(kind)
@@ -21,6 +22,7 @@ public:
         return PasteError(Kind::clipboardWriteFailed, textOnClipboard);
     }
     static PasteError pasteChordFailed() { return PasteError(Kind::pasteChordFailed, true); }
+    static PasteError passwordField(bool textOnClipboard) { return PasteError(Kind::passwordField, textOnClipboard); }
 
     Kind kind() const { return m_kind; }
     bool textOnClipboard() const { return m_textOnClipboard; }
@@ -33,6 +35,8 @@ public:
             return QStringLiteral("Couldn't put the text on the clipboard.");
         case Kind::pasteChordFailed:
             return QStringLiteral("Couldn't paste the text; it is on the clipboard.");
+        case Kind::passwordField:
+            return QStringLiteral("Not typed into a password field.");
         }
         return {};
     }

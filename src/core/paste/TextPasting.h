@@ -13,6 +13,8 @@ public:
     virtual ~TextPasting() = default;
     // Throws PasteError when the text could not be placed.
     virtual QCoro::Task<PasteResult> paste(QString text) = 0;
+    // The keys that paste by hand in the window of the last paste, for the notice: "Ctrl+V".
+    virtual QString manualPasteKeys() const { return QStringLiteral("Ctrl+V"); }
 };
 
 } // namespace parlanote

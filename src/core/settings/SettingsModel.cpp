@@ -34,6 +34,8 @@ const QString keepHistory = QStringLiteral("keepHistory");
 const QString microphoneSource = QStringLiteral("microphoneSource");
 const QString recogniseWhileSpeaking = QStringLiteral("recogniseWhileSpeaking");
 const QString spaceAfterSentences = QStringLiteral("spaceAfterSentences");
+const QString pasteKeysByApplication = QStringLiteral("pasteKeysByApplication");
+const QString hideFromClipboardHistory = QStringLiteral("hideFromClipboardHistory");
 const QString apiBaseURLOverride = QStringLiteral("apiBaseURLOverride");
 const QString legacyTargetLanguage = QStringLiteral("targetLanguage");
 } // namespace Key
@@ -125,6 +127,13 @@ void SettingsModel::load() {
     m_microphoneSource = defaults.string(Key::microphoneSource).valueOr(QString());
     m_recogniseWhileSpeaking = defaults.boolean(Key::recogniseWhileSpeaking).valueOr(true);
     m_spaceAfterSentences = defaults.boolean(Key::spaceAfterSentences).valueOr(true);
+    m_hideFromClipboardHistory = defaults.boolean(Key::hideFromClipboardHistory).valueOr(true);
+    for (const QString& entry : defaults.stringList(Key::pasteKeysByApplication).valueOr({})) {
+        const qsizetype separator = entry.lastIndexOf(u'=');
+        const auto keys = separator > 0 ? fromRawValue<PasteKeys>(QStringView(entry).mid(separator + 1)) : std::nullopt;
+        if (keys)
+            m_pasteKeys.insert(entry.left(separator), *keys);
+    }
     m_apiBaseURLOverride = defaults.string(Key::apiBaseURLOverride).valueOr(QString());
     for (const QString& code : defaults.stringList(Key::savedLanguages).valueOr({})) {
         if (const auto language = fromRawValue<TargetLanguage>(code))
@@ -313,6 +322,30 @@ void SettingsModel::setShowPasteHints(bool show) {
     m_userDefaults.setBoolean(Key::showPasteHints, show);
     if (differs)
         emit showPasteHintsChanged();
+}
+
+std::optional<PasteKeys> SettingsModel::pasteKeysFor(const QString& application) const {
+    const auto found = m_pasteKeys.constFind(application);
+    return found == m_pasteKeys.cend() ? std::nullopt : std::optional(*found);
+}
+
+void SettingsModel::setPasteKeys(const QString& application, std::optional<PasteKeys> keys) {
+    if (application.isEmpty())
+        return;
+    if (keys)
+        m_pasteKeys.insert(application, *keys);
+    else
+        m_pasteKeys.remove(application);
+    QStringList entries;
+    for (auto it = m_pasteKeys.cbegin(); it != m_pasteKeys.cend(); ++it)
+        entries << it.key() + u'=' + rawValue(it.value());
+    m_userDefaults.setStringList(Key::pasteKeysByApplication, entries);
+    emit pasteKeysChanged();
+}
+
+void SettingsModel::setHideFromClipboardHistory(bool on) {
+    m_hideFromClipboardHistory = on;
+    m_userDefaults.setBoolean(Key::hideFromClipboardHistory, on);
 }
 
 void SettingsModel::setSpaceAfterSentences(bool on) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/hotkey/KeyCodes.h"
+#include "core/paste/PasteKeys.h"
 #include "core/settings/SettingsEnums.h"
 #include "core/settings/TargetLanguage.h"
 
+#include <QMap>
 #include <QObject>
 #include <QUrl>
 #include <functional>
@@ -83,6 +85,13 @@ public:
     // Text left on the clipboard after a finished sentence ends with a space ("spaceAfterSentences", on).
     bool spaceAfterSentences() const { return m_spaceAfterSentences; }
     QString apiBaseURLOverride() const { return m_apiBaseURLOverride; }
+    // The paste keys the user chose for an application, by the name PasteTarget::applicationId gives it
+    // ("pasteKeysByApplication", entries "xterm=shift+insert"); none where the table decides.
+    std::optional<PasteKeys> pasteKeysFor(const QString& application) const;
+    const QMap<QString, PasteKeys>& pasteKeysByApplication() const { return m_pasteKeys; }
+    // Dictations put on the clipboard are marked so that clipboard managers keep no history of them
+    // ("hideFromClipboardHistory", on).
+    bool hideFromClipboardHistory() const { return m_hideFromClipboardHistory; }
 
     void setHotkeyKeyCode(int keyCode);
     void setHotkeyModifiers(int modifiers);
@@ -105,6 +114,8 @@ public:
     void setRecogniseWhileSpeaking(bool on);
     void setSpaceAfterSentences(bool on);
     void setApiBaseURLOverride(const QString& text);
+    void setPasteKeys(const QString& application, std::optional<PasteKeys> keys);
+    void setHideFromClipboardHistory(bool on);
 
     // Keeps the translation's output language among the saved languages (the first one when it is not).
     void reconcileTranslateOutput();
@@ -139,6 +150,7 @@ signals:
     void microphoneSourceChanged();
     void appearanceChanged();
     void apiBaseURLOverrideChanged();
+    void pasteKeysChanged();
 
 private:
     void load();
@@ -173,6 +185,8 @@ private:
     QString m_microphoneSource;
     bool m_recogniseWhileSpeaking = true;
     bool m_spaceAfterSentences = true;
+    QMap<QString, PasteKeys> m_pasteKeys;
+    bool m_hideFromClipboardHistory = true;
     QString m_apiBaseURLOverride;
 };
 

@@ -14,6 +14,8 @@ public:
     struct FocusedElement {
         qint64 processId = 0;         // 0 when unknown
         std::shared_ptr<void> handle; // the platform's element
+        QString role;                 // AT-SPI's role name ("text", "terminal", "password text")
+        QString applicationName;      // as the application names itself on the bus
     };
 
     virtual ~AccessibilityService() = default;

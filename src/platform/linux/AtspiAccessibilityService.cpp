@@ -114,6 +114,12 @@ Accessible findFocusedInApplication(AtspiAccessible* application, SearchBudget& 
     return nullptr;
 }
 
+QString takeString(gchar* text) {
+    const QString result = text ? QString::fromUtf8(text) : QString();
+    g_free(text);
+    return result;
+}
+
 AtspiAccessible* element(const AccessibilityService::FocusedElement& focused) {
     return static_cast<AtspiAccessible*>(focused.handle.get());
 }
@@ -194,8 +200,10 @@ std::optional<AccessibilityService::FocusedElement> AtspiAccessibilityService::f
             continue;
         if (Accessible focused = findFocusedInApplication(application.get(), budget)) {
             const qint64 processId = atspi_accessible_get_process_id(application.get(), nullptr);
+            const QString role = takeString(atspi_accessible_get_role_name(focused.get(), nullptr));
+            const QString name = takeString(atspi_accessible_get_name(application.get(), nullptr));
             AtspiAccessible* raw = focused.release();
-            return FocusedElement{processId, std::shared_ptr<void>(raw, Unref())};
+            return FocusedElement{processId, std::shared_ptr<void>(raw, Unref()), role, name};
         }
     }
     return std::nullopt;

@@ -1,13 +1,16 @@
 #include "platform/linux/DesktopSession.h"
 
+#include "core/system/ActiveWindow.h"
 #include "core/system/KeySynthesizer.h"
 #include "core/system/Pasteboard.h"
 #include "platform/linux/PortalGlobalShortcuts.h"
 #include "platform/linux/PortalRemoteKeyboard.h"
 #include "platform/linux/QtPasteboard.h"
+#include "platform/linux/SwayActiveWindow.h"
 #include "platform/linux/SwayOverlayPlacement.h"
 #include "platform/linux/WaylandVirtualKeyboard.h"
 #include "platform/linux/WlClipboardPasteboard.h"
+#include "platform/linux/X11ActiveWindow.h"
 #include "platform/linux/X11HotKeyRegistrar.h"
 #include "platform/linux/X11KeyEventMonitor.h"
 #include "platform/linux/XTestKeySynthesizer.h"
@@ -25,6 +28,12 @@ public:
     int unregisterHotKey() override { return 0; }
     std::optional<int> install(quint64, std::function<void(const KeyEvent&)>) override { return std::nullopt; }
     void remove(int) override {}
+};
+
+// GNOME and KDE do not tell applications which window has the focus; the accessibility bus may.
+class UnknownActiveWindow final : public ActiveWindow {
+public:
+    QCoro::Task<Identity> identify() override { co_return Identity{}; }
 };
 
 } // namespace
@@ -47,6 +56,7 @@ DesktopSession::DesktopSession(Session session, X11Display& display, const QStri
         m_registrar = m_ownedRegistrar.get();
         m_keyMonitor = m_ownedMonitor.get();
         m_keys = std::make_unique<XTestKeySynthesizer>(display);
+        m_activeWindow = std::make_unique<X11ActiveWindow>(display);
         makePasteboard();
         return;
     }
@@ -63,6 +73,10 @@ DesktopSession::DesktopSession(Session session, X11Display& display, const QStri
         m_ownedRegistrar = std::move(none);
     }
     makeWaylandKeys(stateDirectory);
+    if (SwayActiveWindow::isAvailable())
+        m_activeWindow = std::make_unique<SwayActiveWindow>();
+    else
+        m_activeWindow = std::make_unique<UnknownActiveWindow>();
     if (SwayOverlayPlacement::isAvailable())
         m_overlays = std::make_unique<SwayOverlayPlacement>(
             QStringList{QStringLiteral("Parlanote HUD"), QStringLiteral("Parlanote notice"),

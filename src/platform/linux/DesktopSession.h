@@ -6,6 +6,7 @@
 
 namespace parlanote {
 
+class ActiveWindow;
 class HotKeyRegistrar;
 class KeyEventMonitor;
 class KeySynthesizer;
@@ -38,6 +39,7 @@ public:
     KeyEventMonitor& keyMonitor() { return *m_keyMonitor; }
     KeySynthesizer& keys() { return *m_keys; }
     Pasteboard& pasteboard() { return *m_pasteboard; }
+    ActiveWindow& activeWindow() { return *m_activeWindow; }
     // The portal's shortcuts on a Wayland session that offers them; none elsewhere.
     PortalGlobalShortcuts* portal() const { return m_portal; }
 
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<KeySynthesizer> m_keys;
     QString m_keysName;
     std::unique_ptr<Pasteboard> m_pasteboard;
+    std::unique_ptr<ActiveWindow> m_activeWindow;
     QString m_clipboard;
     std::unique_ptr<SwayOverlayPlacement> m_overlays;
 };

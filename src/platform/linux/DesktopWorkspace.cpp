@@ -1,6 +1,7 @@
 #include "platform/linux/DesktopWorkspace.h"
 
 #include "platform/linux/PortalRequest.h"
+#include "platform/linux/ProcessNames.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -59,9 +60,7 @@ bool DesktopWorkspace::openSoundSettings() {
 }
 
 QString DesktopWorkspace::applicationIdentity(qint64 processId) {
-    if (processId < 1)
-        return {};
-    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(processId))).fileName();
+    return ProcessNames::executable(processId);
 }
 
 Subscription DesktopWorkspace::observeWake(std::function<void()> handler) {

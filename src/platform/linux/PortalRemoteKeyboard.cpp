@@ -3,6 +3,7 @@
 #include "core/support/Logger.h"
 #include "core/support/PrivateFile.h"
 #include "platform/linux/PortalRequest.h"
+#include "platform/linux/X11KeyTable.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -112,13 +113,34 @@ void PortalRemoteKeyboard::lose(const QString& reason) {
     keyboardLog.error(QStringLiteral("paste_keyboard_lost via=portal reason=\"%1\"").arg(reason));
 }
 
-bool PortalRemoteKeyboard::pasteChord() {
-    if (!m_started || !m_bus.isConnected())
+bool PortalRemoteKeyboard::pasteChord(PasteKeys keys) {
+    if (!m_started || !m_bus.isConnected() || keys == PasteKeys::typeText)
         return false;
-    keysym(XK_Control_L, true);
-    keysym(XK_v, true);
-    keysym(XK_v, false);
-    keysym(XK_Control_L, false);
+    const bool control = keys != PasteKeys::shiftInsert;
+    const bool shift = keys != PasteKeys::ctrlV;
+    const int key = keys == PasteKeys::shiftInsert ? XK_Insert : XK_v;
+    if (control)
+        keysym(XK_Control_L, true);
+    if (shift)
+        keysym(XK_Shift_L, true);
+    keysym(key, true);
+    keysym(key, false);
+    if (shift)
+        keysym(XK_Shift_L, false);
+    if (control)
+        keysym(XK_Control_L, false);
+    return true;
+}
+
+// The desktop finds each keysym on its own keyboard, whatever its layout.
+bool PortalRemoteKeyboard::typeText(const QString& text) {
+    if (!m_started || !m_bus.isConnected() || text.size() > maxTypedCharacters)
+        return false;
+    for (const char32_t character : text.toUcs4()) {
+        const int symbol = int(X11KeyTable::keysymForCharacter(character));
+        keysym(symbol, true);
+        keysym(symbol, false);
+    }
     return true;
 }
 

@@ -8,7 +8,7 @@
 
 namespace parlanote {
 
-// Ctrl+V on GNOME and KDE Wayland sessions, through the desktop portal's RemoteDesktop interface: the
+// The paste chord and typed text on GNOME and KDE Wayland sessions, through the desktop portal's RemoteDesktop interface: the
 // desktop asks the user once to let Parlanote use the keyboard; the restore token it hands back is kept
 // in tokenFile, so that later starts are not asked again. Until the user has allowed it there is no
 // chord, and the text waits on the clipboard.
@@ -27,7 +27,10 @@ public:
     void start();
 
     bool isAvailable() const override { return m_started; }
-    bool pasteChord() override;
+    bool pasteChord(PasteKeys keys) override;
+    bool typeText(const QString& text) override;
+
+    static constexpr int maxTypedCharacters = 2000;
 
 private slots:
     void sessionClosed();

@@ -8,7 +8,7 @@ namespace parlanote {
 // the paste and for the user afterwards.
 class QtPasteboard final : public Pasteboard {
 public:
-    QCoro::Task<bool> setText(QString text) override;
+    QCoro::Task<bool> setText(QString text, Options options) override;
 };
 
 } // namespace parlanote

@@ -1,6 +1,7 @@
 #include "platform/linux/SwayOverlayPlacement.h"
 
 #include "core/support/Logger.h"
+#include "platform/linux/SwayIpc.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -24,21 +25,12 @@ namespace parlanote {
 
 namespace {
 
-constexpr quint32 runCommand = 0;
 // How long a window must have stood still before sway is told where it is.
 constexpr int settleMs = 40;
 // A window is known to sway a moment after Qt shows it.
 constexpr int placeRetryMs = 20;
 constexpr int placeAttempts = 50;
-const QByteArray magic("i3-ipc");
 const char* const intendedPosition = "parlanoteIntendedPosition";
-
-QByteArray message(quint32 type, const QByteArray& payload) {
-    QByteArray bytes = magic;
-    quint32 header[2] = {quint32(payload.size()), type}; // the host's byte order, as sway expects
-    bytes.append(reinterpret_cast<const char*>(header), sizeof header);
-    return bytes + payload;
-}
 
 } // namespace
 
@@ -139,19 +131,14 @@ void SwayOverlayPlacement::run(const QString& command, std::function<void(bool)>
     if (m_socket->state() == QLocalSocket::UnconnectedState)
         m_socket->connectToServer(qEnvironmentVariable("SWAYSOCK"));
     m_pending.push_back(std::move(done));
-    m_socket->write(message(runCommand, command.toUtf8()));
+    m_socket->write(SwayIpc::message(SwayIpc::runCommand, command.toUtf8()));
 }
 
 void SwayOverlayPlacement::readReplies() {
     m_reply += m_socket->readAll();
-    const qsizetype headerSize = magic.size() + 8;
-    while (m_reply.size() >= headerSize) {
-        const qsizetype size = headerSize + qFromUnaligned<quint32>(m_reply.constData() + magic.size());
-        if (m_reply.size() < size)
-            return;
+    while (const std::optional<QByteArray> reply = SwayIpc::takeReply(m_reply)) {
         // One result per command: all of them must have succeeded.
-        const QJsonArray results = QJsonDocument::fromJson(m_reply.mid(headerSize, size - headerSize)).array();
-        m_reply.remove(0, size);
+        const QJsonArray results = QJsonDocument::fromJson(*reply).array();
         bool succeeded = !results.isEmpty();
         for (const QJsonValue& result : results)
             succeeded &= result.toObject().value(QStringLiteral("success")).toBool();

@@ -105,7 +105,7 @@ WaylandVirtualKeyboard::~WaylandVirtualKeyboard() {
         wl_display_disconnect(m_display);
 }
 
-// The whole US layout, handed over in a sealed memory file.
+// The whole US layout.
 bool WaylandVirtualKeyboard::uploadKeymap() {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (!context)
@@ -116,13 +116,21 @@ bool WaylandVirtualKeyboard::uploadKeymap() {
     if (!m_keymap)
         return false;
     m_controlMask = 1u << xkb_keymap_mod_get_index(m_keymap, XKB_MOD_NAME_CTRL);
+    m_shiftMask = 1u << xkb_keymap_mod_get_index(m_keymap, XKB_MOD_NAME_SHIFT);
     char* text = xkb_keymap_get_as_string(m_keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
     if (!text)
         return false;
-    const size_t size = std::strlen(text) + 1;
-    const int fd = memfd_create("parlanote-keymap", MFD_CLOEXEC);
-    const bool written = fd >= 0 && write(fd, text, size) == ssize_t(size);
+    const bool sent = sendKeymap(QByteArray(text));
     free(text);
+    m_typingKeymap = false;
+    return sent;
+}
+
+// Handed over in a sealed memory file.
+bool WaylandVirtualKeyboard::sendKeymap(const QByteArray& text) {
+    const size_t size = size_t(text.size()) + 1;
+    const int fd = memfd_create("parlanote-keymap", MFD_CLOEXEC);
+    const bool written = fd >= 0 && write(fd, text.constData(), size) == ssize_t(size);
     if (written)
         wl_proxy_marshal(m_keyboard, keymapRequest, keymapFormatXkbV1, fd, uint32_t(size));
     if (fd >= 0)
@@ -139,17 +147,77 @@ void WaylandVirtualKeyboard::modifiers(unsigned int depressed) {
     wl_proxy_marshal(m_keyboard, modifiersRequest, depressed, 0u, 0u, 0u);
 }
 
-bool WaylandVirtualKeyboard::pasteChord() {
-    if (!m_keyboard)
+bool WaylandVirtualKeyboard::pasteChord(PasteKeys keys) {
+    if (!m_keyboard || keys == PasteKeys::typeText)
         return false;
-    key(KEY_LEFTCTRL, true);
-    modifiers(m_controlMask);
-    key(KEY_V, true);
-    key(KEY_V, false);
-    key(KEY_LEFTCTRL, false);
+    // Typing left a keymap of its own characters.
+    if (m_typingKeymap && !uploadKeymap())
+        return false;
+    const bool control = keys != PasteKeys::shiftInsert;
+    const bool shift = keys != PasteKeys::ctrlV;
+    const unsigned int mask = (control ? m_controlMask : 0) | (shift ? m_shiftMask : 0);
+    if (control)
+        key(KEY_LEFTCTRL, true);
+    if (shift)
+        key(KEY_LEFTSHIFT, true);
+    modifiers(mask);
+    const unsigned int code = keys == PasteKeys::shiftInsert ? KEY_INSERT : KEY_V;
+    key(code, true);
+    key(code, false);
+    if (shift)
+        key(KEY_LEFTSHIFT, false);
+    if (control)
+        key(KEY_LEFTCTRL, false);
     modifiers(0);
     // Back only once the compositor has them all.
     return wl_display_roundtrip(m_display) >= 0;
+}
+
+// A keymap of just the text's characters, one key each, so that any character comes out whatever layout
+// the compositor has; the US keymap comes back with the next chord.
+bool WaylandVirtualKeyboard::typeText(const QString& text) {
+    if (!m_keyboard || text.size() > maxTypedCharacters)
+        return false;
+    QList<xkb_keysym_t> keysyms;
+    QList<int> keys;
+    for (const char32_t character : text.toUcs4()) {
+        const xkb_keysym_t keysym = character == U'\n' ? XKB_KEY_Return
+                                    : character == U'\t' ? XKB_KEY_Tab
+                                                         : xkb_utf32_to_keysym(character);
+        if (keysym == XKB_KEY_NoSymbol)
+            return false;
+        qsizetype index = keysyms.indexOf(keysym);
+        if (index < 0) {
+            index = keysyms.size();
+            keysyms.append(keysym);
+        }
+        keys.append(int(index));
+    }
+    // Key codes 9 to 255 carry them; evdev codes are 8 lower.
+    if (keysyms.size() > 255 - 8 || !sendKeymap(typingKeymap(keysyms)))
+        return false;
+    m_typingKeymap = true;
+    modifiers(0);
+    for (const int index : std::as_const(keys)) {
+        key(unsigned(index + 1), true);
+        key(unsigned(index + 1), false);
+    }
+    return wl_display_roundtrip(m_display) >= 0;
+}
+
+QByteArray WaylandVirtualKeyboard::typingKeymap(const QList<unsigned int>& keysyms) {
+    QByteArray codes;
+    QByteArray symbols;
+    for (qsizetype i = 0; i < keysyms.size(); ++i) {
+        char name[64] = {};
+        xkb_keysym_get_name(keysyms[i], name, sizeof name);
+        codes += "<K" + QByteArray::number(i) + "> = " + QByteArray::number(i + 9) + ";\n";
+        symbols += "key <K" + QByteArray::number(i) + "> {[ " + name + " ]};\n";
+    }
+    return "xkb_keymap {\nxkb_keycodes \"parlanote\" {\nminimum = 8;\nmaximum = 255;\n" + codes +
+           "};\nxkb_types \"parlanote\" { include \"complete\" };\n"
+           "xkb_compatibility \"parlanote\" { include \"complete\" };\n"
+           "xkb_symbols \"parlanote\" {\n" + symbols + "};\n};\n";
 }
 
 } // namespace parlanote

@@ -11,6 +11,14 @@ namespace {
 // time is taken as one where the clipboard could not be set.
 constexpr std::chrono::milliseconds answerLimit{2000};
 const QString plainText = QStringLiteral("text/plain;charset=utf-8");
+
+// Made outside the coroutine: g++ 12 cannot keep a braced list in a coroutine's frame.
+QStringList copyArguments(bool primary) {
+    QStringList arguments{QStringLiteral("--type"), plainText};
+    if (primary)
+        arguments.prepend(QStringLiteral("--primary"));
+    return arguments;
+}
 } // namespace
 
 bool WlClipboardPasteboard::isAvailable() {
@@ -18,13 +26,22 @@ bool WlClipboardPasteboard::isAvailable() {
            !QStandardPaths::findExecutable(QStringLiteral("wl-paste")).isEmpty();
 }
 
+QCoro::Task<bool> WlClipboardPasteboard::setText(QString text, Options options) {
+    if (!co_await copy(text, copyArguments(false)))
+        co_return false;
+    // The primary selection is a help, not the clipboard: its failure is not the paste's.
+    if (options.primarySelection)
+        co_await copy(text, copyArguments(true));
+    co_return true;
+}
+
 // Waited for without holding the main thread: the dictation's paste waits, the interface does not.
-QCoro::Task<bool> WlClipboardPasteboard::setText(QString text) {
+QCoro::Task<bool> WlClipboardPasteboard::copy(QString text, QStringList arguments) {
     QProcess copy;
     // The copy that stays behind to serve the text must not hold our pipes.
     copy.setStandardOutputFile(QProcess::nullDevice());
     copy.setStandardErrorFile(QProcess::nullDevice());
-    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--type"), plainText});
+    copy.start(QStringLiteral("wl-copy"), arguments);
     if (!co_await qCoro(copy).waitForStarted(answerLimit))
         co_return false;
     copy.write(text.toUtf8());

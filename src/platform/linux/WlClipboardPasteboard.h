@@ -2,6 +2,8 @@
 
 #include "core/system/Pasteboard.h"
 
+#include <QStringList>
+
 namespace parlanote {
 
 // The clipboard of a Wayland session through wl-copy and wl-paste (wl-clipboard). A Wayland client may
@@ -14,7 +16,12 @@ public:
     // Whether wl-copy and wl-paste are installed.
     static bool isAvailable();
 
-    QCoro::Task<bool> setText(QString text) override;
+    // wl-copy offers one type only: the mark that keeps the text out of clipboard managers' history
+    // cannot go with it.
+    QCoro::Task<bool> setText(QString text, Options options) override;
+
+private:
+    static QCoro::Task<bool> copy(QString text, QStringList arguments);
 };
 
 } // namespace parlanote

@@ -79,4 +79,14 @@ quint64 modifierFlagForKeysym(unsigned long keysym) {
     }
 }
 
+unsigned long keysymForCharacter(char32_t character) {
+    if (character == U'\n')
+        return XK_Return;
+    if (character == U'\t')
+        return XK_Tab;
+    if ((character >= 0x20 && character <= 0x7e) || (character >= 0xa0 && character <= 0xff))
+        return character;
+    return 0x1000000 | character;
+}
+
 } // namespace parlanote::X11KeyTable

@@ -8,6 +8,7 @@ namespace parlanote {
 namespace {
 constexpr Duration savedNoticeDuration = seconds(2.0);
 constexpr Duration signedOutNoticeDuration = seconds(5.0);
+constexpr Duration passwordFieldNoticeDuration = seconds(5.0);
 } // namespace
 
 DictationOverlays::DictationOverlays(RecordingHUDController& hud, InfoIslandController& island, Hooks hooks)
@@ -40,9 +41,15 @@ void DictationOverlays::audioLevelChanged(float level) {
         m_hud.viewModel().ingestLevel(level);
 }
 
-void DictationOverlays::pasteUnconfirmed() {
+void DictationOverlays::pasteUnconfirmed(const QString& pasteKeys) {
+    m_island.viewModel().setPasteKeys(pasteKeys);
     if (m_hooks.showPasteHints && m_hooks.showPasteHints())
         m_island.show(InfoIslandPayload::savedToClipboard, savedNoticeDuration);
+}
+
+// Said whatever the paste hints: nothing landed, and the user should know why.
+void DictationOverlays::passwordFieldRefused() {
+    m_island.show(InfoIslandPayload::passwordField, passwordFieldNoticeDuration);
 }
 
 void DictationOverlays::showReconnecting() {

@@ -23,7 +23,8 @@ public:
     void phaseChanged(RecordingFlowCoordinator::Phase phase);
     void speechActivityChanged(bool active);
     void audioLevelChanged(float level);
-    void pasteUnconfirmed();
+    void pasteUnconfirmed(const QString& pasteKeys);
+    void passwordFieldRefused();
     void showReconnecting();
     void hideReconnecting();
     void sessionSignedOut();

@@ -14,7 +14,8 @@ namespace parlanote {
 
 namespace {
 
-// The notice's symbol: a check in a circle (saved) or a filled warning triangle (signed out).
+// The notice's symbol: a check in a circle (saved) or a filled warning triangle (signed out, a password
+// field).
 class Glyph : public QWidget {
 public:
     explicit Glyph(QWidget* parent)
@@ -23,7 +24,7 @@ public:
     }
     void setPayload(std::optional<InfoIslandPayload> payload) {
         m_payload = payload;
-        setVisible(payload == InfoIslandPayload::savedToClipboard || payload == InfoIslandPayload::signedOut);
+        setVisible(payload && payload != InfoIslandPayload::reconnecting);
         update();
     }
 
@@ -40,7 +41,7 @@ protected:
             check.lineTo(box.left() + box.width() * 0.44, box.top() + box.height() * 0.68);
             check.lineTo(box.left() + box.width() * 0.72, box.top() + box.height() * 0.34);
             painter.drawPath(check);
-        } else if (m_payload == InfoIslandPayload::signedOut) {
+        } else if (m_payload == InfoIslandPayload::signedOut || m_payload == InfoIslandPayload::passwordField) {
             QPainterPath triangle;
             triangle.moveTo(box.center().x(), box.top());
             triangle.lineTo(box.right(), box.bottom());
@@ -111,10 +112,12 @@ InfoIslandView::InfoIslandView(InfoIslandViewModel& model, QWidget* parent)
     payloadChanged();
 }
 
-QString InfoIslandView::text(InfoIslandPayload payload) {
+QString InfoIslandView::text(InfoIslandPayload payload, const QString& pasteKeys) {
     switch (payload) {
     case InfoIslandPayload::savedToClipboard:
-        return QStringLiteral("Saved to clipboard \u2014 Ctrl+V if it didn't land");
+        return QStringLiteral("Saved to clipboard \u2014 %1 if it didn't land").arg(pasteKeys);
+    case InfoIslandPayload::passwordField:
+        return QStringLiteral("Not typed into a password field \u2014 it's on the clipboard");
     case InfoIslandPayload::reconnecting:
         return QStringLiteral("Reconnecting\u2026");
     case InfoIslandPayload::signedOut:
@@ -126,7 +129,7 @@ QString InfoIslandView::text(InfoIslandPayload payload) {
 void InfoIslandView::payloadChanged() {
     const auto payload = m_model.payload();
     static_cast<Glyph*>(m_glyph)->setPayload(payload);
-    m_text->setText(payload ? text(*payload) : QString());
+    m_text->setText(payload ? text(*payload, m_model.pasteKeys()) : QString());
     fitText();
     m_close->setVisible(payload == InfoIslandPayload::reconnecting);
     update();

@@ -28,7 +28,7 @@ public:
     // Told the height the drawn row needs, whenever it changes.
     std::function<void(double)> onContentHeightChange;
 
-    static QString text(InfoIslandPayload payload);
+    static QString text(InfoIslandPayload payload, const QString& pasteKeys = QStringLiteral("Ctrl+V"));
     QToolButton* closeButton() const { return m_close; }
 
 protected:

@@ -3,12 +3,13 @@
 #include "core/support/RawValue.h"
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <optional>
 
 namespace parlanote {
 
-enum class InfoIslandPayload { savedToClipboard, reconnecting, signedOut };
+enum class InfoIslandPayload { savedToClipboard, reconnecting, signedOut, passwordField };
 
 // Why the island went away; the log names it by its case.
 enum class InfoIslandDismissReason { cmdV, escKey, closeButton, external };
@@ -32,6 +33,10 @@ public:
         emit payloadChanged();
     }
 
+    // The keys the saved-to-clipboard notice names: the ones that paste in the window the text was for.
+    const QString& pasteKeys() const { return m_pasteKeys; }
+    void setPasteKeys(const QString& keys) { m_pasteKeys = keys; }
+
     // Called by the reconnecting notice's close button.
     std::function<void()> onCloseTapped;
 
@@ -40,6 +45,7 @@ signals:
 
 private:
     std::optional<InfoIslandPayload> m_payload;
+    QString m_pasteKeys = QStringLiteral("Ctrl+V");
 };
 
 } // namespace parlanote

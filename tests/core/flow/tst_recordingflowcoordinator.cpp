@@ -149,7 +149,10 @@ struct Flow {
         coordinator->onPhaseChange = [this](Phase phase) { phases << describe(phase); };
         coordinator->onSessionSignedOut = [this] { events << "signedOut"; };
         coordinator->onAccessibilityNeeded = [this] { events << "accessibilityNeeded"; };
-        coordinator->onPasteUnconfirmed = [this] { events << "pasteUnconfirmed"; };
+        coordinator->onPasteUnconfirmed = [this](const QString& keys) {
+            events << (keys == u"Ctrl+V" ? QStringLiteral("pasteUnconfirmed") : "pasteUnconfirmed " + keys);
+        };
+        coordinator->onPasswordFieldRefused = [this] { events << "passwordField"; };
         coordinator->onShowReconnecting = [this] { events << "showReconnecting"; };
         coordinator->onHideReconnecting = [this] { events << "hideReconnecting"; };
     }
@@ -558,6 +561,34 @@ private slots:
         QCOMPARE(flow.events, (QStringList{"hideReconnecting", "pasteUnconfirmed"}));
         QCOMPARE(flow.menuStates().last(), QStringLiteral("idle"));
         QCOMPARE(flow.usageNotifications, 1);
+    }
+
+    // The notice names the keys that paste by hand where the text was meant to go.
+    void unconfirmedPasteNamesTheTargetsKeys() {
+        Flow flow;
+        flow.paster.result = PasteResult::clipboard;
+        flow.paster.keys = QStringLiteral("Ctrl+Shift+V");
+        flow.dictate();
+        QCOMPARE(flow.events, (QStringList{"hideReconnecting", "pasteUnconfirmed Ctrl+Shift+V"}));
+    }
+
+    // A dictation meant for a password field is not kept anywhere but on the clipboard: no history, no
+    // failure to retry, no recording left.
+    void passwordFieldKeepsNothing() {
+        ManualClock clock;
+        QTemporaryDir folder;
+        DictationHistory history(folder.path(), folder.filePath("history.json"), clock, [] { return true; });
+        Flow flow(&history);
+        flow.paster.error = PasteError::passwordField(true);
+        flow.dictate();
+        QCOMPARE(flow.events, (QStringList{"hideReconnecting", "passwordField"}));
+        QCOMPARE(flow.phases.last(), QStringLiteral("idle"));
+        QCOMPARE(flow.menuStates().last(), QStringLiteral("idle"));
+        QCOMPARE(flow.hud.errors, 0);
+        QVERIFY(history.entries().isEmpty());
+        QVERIFY(!flow.recorder.anyFileLeft());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{});
+        QVERIFY(flow.log.contains("flow", LogLevel::Info, "flow_paste_refused reason=password_field clipboard=yes"));
     }
 
     void outputModeChoosesTheProcessingMode_data() {

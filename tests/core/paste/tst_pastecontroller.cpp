@@ -24,7 +24,8 @@ struct Paste {
     FakePasteboard pasteboard;
     FakeKeySynthesizer keys;
     PermissionsManager permissions{accessibility, keys, microphone, clock};
-    PasteController controller{permissions, accessibility, pasteboard, keys, workspace, clock, ownProcess};
+    FakeActiveWindow window;
+    PasteController controller{{permissions, accessibility, pasteboard, keys, window, workspace}, clock, ownProcess};
 
     // Pastes, letting the clock pass the 50 ms the clipboard needs to settle.
     PasteResult paste(const QString& text) {
@@ -195,6 +196,89 @@ private slots:
         QCOMPARE(p.pasteboard.contents, clipboardRefuses ? QStringLiteral("what was there before") : "hello");
         QCOMPARE(p.keys.chords, chords);
         QVERIFY(p.accessibility.written.isEmpty());
+    }
+
+    // Each window gets the keys that paste there: terminals are known by name, or by the role their
+    // focused element has on the bus; the user's choice for an application wins, for that one only.
+    void keysFollowTheTarget_data() {
+        QTest::addColumn<QStringList>("window");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("busName");
+        QTest::addColumn<QString>("chosenFor");
+        QTest::addColumn<std::optional<PasteKeys>>("chosen");
+        QTest::addColumn<PasteKeys>("keys");
+        QTest::addColumn<QString>("notice");
+        const std::optional<PasteKeys> none;
+        QTest::newRow("editor") << QStringList{"mousepad"} << "text" << "" << "" << none << PasteKeys::ctrlV
+                                << "Ctrl+V";
+        QTest::newRow("VTE terminal") << QStringList{"lxterminal"} << "terminal" << "" << "" << none
+                                      << PasteKeys::ctrlShiftV << "Ctrl+Shift+V";
+        QTest::newRow("xterm by its class") << QStringList{"xterm", "xterm"} << "" << "" << "" << none
+                                            << PasteKeys::shiftInsert << "Shift+Insert";
+        QTest::newRow("unknown terminal by its role")
+            << QStringList{"newterm"} << "terminal" << "" << "" << none << PasteKeys::ctrlShiftV << "Ctrl+Shift+V";
+        QTest::newRow("named by the bus alone")
+            << QStringList{} << "terminal" << "Konsole" << "" << none << PasteKeys::ctrlShiftV << "Ctrl+Shift+V";
+        QTest::newRow("chosen for it") << QStringList{"mousepad"} << "text" << "" << "mousepad"
+                                       << std::optional(PasteKeys::shiftInsert) << PasteKeys::shiftInsert
+                                       << "Shift+Insert";
+        QTest::newRow("chosen for another") << QStringList{"mousepad"} << "text" << "" << "gedit"
+                                            << std::optional(PasteKeys::shiftInsert) << PasteKeys::ctrlV << "Ctrl+V";
+        QTest::newRow("typed") << QStringList{"xterm"} << "" << "" << "xterm" << std::optional(PasteKeys::typeText)
+                               << PasteKeys::typeText << "Shift+Insert";
+    }
+
+    void keysFollowTheTarget() {
+        QFETCH(QStringList, window);
+        QFETCH(QString, role);
+        QFETCH(QString, busName);
+        QFETCH(QString, chosenFor);
+        QFETCH(std::optional<PasteKeys>, chosen);
+        QFETCH(PasteKeys, keys);
+        QFETCH(QString, notice);
+        Paste p;
+        p.window.identity = {window, 77};
+        p.accessibility.role = role;
+        p.accessibility.applicationName = busName;
+        p.accessibility.accepts = false; // nothing takes the text directly
+        p.controller.chosenKeys = [&](const QString& application) {
+            return application == chosenFor ? chosen : std::nullopt;
+        };
+        p.paste("ls -la");
+        if (keys == PasteKeys::typeText) {
+            QCOMPARE(p.keys.typed, QStringList{"ls -la"});
+            QVERIFY(p.keys.sent.isEmpty());
+        } else {
+            QCOMPARE(p.keys.sent, QList<PasteKeys>{keys});
+        }
+        QCOMPARE(p.pasteboard.contents, QStringLiteral("ls -la"));
+        QCOMPARE(p.pasteboard.lastOptions.primarySelection, keys == PasteKeys::shiftInsert);
+        QCOMPARE(p.controller.manualPasteKeys(), notice);
+        // A terminal's accessible text is its screen: nothing is inserted there directly.
+        QCOMPARE(p.accessibility.written.isEmpty(), notice != "Ctrl+V");
+    }
+
+    // Nothing goes into a password field by itself, in any way; the clipboard has it for the user.
+    void passwordFieldGetsNothing() {
+        Paste p;
+        p.accessibility.role = QStringLiteral("password text");
+        TaskProbe<PasteResult> probe(p.controller.paste("hunter2"));
+        p.clock.advance(50ms);
+        QVERIFY(thrownOr(probe, PasteError(PasteError::Kind(-1))) == PasteError::passwordField(true));
+        QVERIFY(p.accessibility.written.isEmpty());
+        QCOMPARE(p.keys.chords, 0);
+        QVERIFY(p.keys.typed.isEmpty());
+        QCOMPARE(p.pasteboard.contents, QStringLiteral("hunter2"));
+    }
+
+    void clipboardManagersAreAskedToKeepNoHistory() {
+        for (const bool hidden : {true, false}) {
+            Paste p;
+            p.accessibility.settable = false;
+            p.controller.hideFromClipboardHistory = [hidden] { return hidden; };
+            p.paste("hello");
+            QCOMPARE(p.pasteboard.lastOptions.hiddenFromHistory, hidden);
+        }
     }
 
     // Where no keys can be sent (a Wayland session), the accessibility bus still delivers.
