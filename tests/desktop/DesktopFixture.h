@@ -46,7 +46,9 @@ public:
         never       // cannot reach the session bus at all
     };
 
-    explicit QtTarget(Exposure exposure = Exposure::always) {
+    enum class Field { text, password };
+
+    explicit QtTarget(Exposure exposure = Exposure::always, Field field = Field::text) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
         if (exposure == Exposure::always)
@@ -55,7 +57,10 @@ public:
             environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
         environment.remove("QT_QPA_PLATFORM");
         m_process.setProcessEnvironment(environment);
-        m_process.start(QCoreApplication::applicationDirPath() + "/qt_text_target", {m_dir.filePath("text")});
+        QStringList arguments{m_dir.filePath("text")};
+        if (field == Field::password)
+            arguments << "--password";
+        m_process.start(QCoreApplication::applicationDirPath() + "/qt_text_target", arguments);
     }
     ~QtTarget() {
         m_process.kill();
@@ -77,11 +82,13 @@ private:
     QProcess m_process;
 };
 
-// A GTK 3 entry dialog; finish() presses Return and returns what it held.
+// A GTK 3 entry dialog, or a password dialog; finish() presses Return and returns what it held.
 class GtkTarget {
 public:
-    GtkTarget() {
-        m_process.start("zenity", {"--entry", "--title", "Parlanote GTK target", "--text", "Type here"});
+    explicit GtkTarget(bool password = false) {
+        m_process.start("zenity", password ? QStringList{"--password", "--title", "Parlanote GTK target"}
+                                           : QStringList{"--entry", "--title", "Parlanote GTK target", "--text",
+                                                         "Type here"});
         // GTK starts the accessibility registry on its way up, which can take a while on a busy machine.
         for (int waited = 0; waited < 60000 && !m_shown; waited += 100) {
             m_shown = run("xdotool", {"search", "--onlyvisible", "--name", "Parlanote GTK target"});

@@ -1,8 +1,11 @@
 // Runs inside scripts/desktop-session: a real X server, window manager and accessibility bus.
 #include "DesktopFixture.h"
+#include "core/paste/PasteError.h"
 #include "core/hotkey/HotkeyManager.h"
 #include "core/support/NotificationCenter.h"
+#include "support/DesktopQueries.h"
 #include "support/TaskRunner.h"
+#include "support/TerminalTarget.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -149,6 +152,56 @@ private slots:
         field.activateWindow();
         QTRY_VERIFY(field.hasFocus());
         QCOMPARE(runTask(desktop.paste.paste("mine")), PasteResult::noFocusedElement);
+    }
+
+    // Terminals paste with their own keys: xterm the primary selection with Shift+Insert, a VTE terminal
+    // with Ctrl+Shift+V, and a terminal no table knows by the role its focused element has on the bus.
+    void pasteLandsInTerminals_data() {
+        QTest::addColumn<QString>("emulator");
+        QTest::addColumn<QString>("runAs");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("xterm") << "xterm" << "" << "Shift+Insert";
+        QTest::newRow("VTE") << "lxterminal" << "" << "Ctrl+Shift+V";
+        QTest::newRow("unknown VTE terminal") << "lxterminal" << "parlaterm" << "Ctrl+Shift+V";
+    }
+
+    void pasteLandsInTerminals() {
+        QFETCH(QString, emulator);
+        QFETCH(QString, runAs);
+        QFETCH(QString, keys);
+        Desktop desktop;
+        TerminalTarget terminal(emulator, runAs);
+        QVERIFY(terminal.started());
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), terminal.title(), 30000);
+        const QString command = QStringLiteral("git commit -m 'first draft'");
+        const PasteResult result = runTask(desktop.paste.paste(command));
+        qInfo("%s as %s: %s, %s", qPrintable(emulator), qPrintable(desktop.paste.lastTarget().applicationId()),
+              qPrintable(desktop.paste.lastTarget().role), qPrintable(rawValue(result)));
+        QCOMPARE(desktop.paste.manualPasteKeys(), keys);
+        QTRY_COMPARE(terminal.typed(), command);
+    }
+
+    // A password field gets nothing, neither inserted nor pasted nor typed: the text waits on the clipboard.
+    void passwordFieldsGetNothing() {
+        for (const bool gtk : {false, true}) {
+            Desktop desktop;
+            std::unique_ptr<QtTarget> qt;
+            std::unique_ptr<GtkTarget> gtkTarget;
+            if (gtk) {
+                gtkTarget = std::make_unique<GtkTarget>(true);
+                QVERIFY(gtkTarget->shown());
+            } else {
+                qt = std::make_unique<QtTarget>(QtTarget::Exposure::always, QtTarget::Field::password);
+                QVERIFY(qt->waitUntilFocused());
+            }
+            TaskProbe<PasteResult> probe(desktop.paste.paste("not a password"));
+            QVERIFY(probe.waitUntilDone(10000));
+            QVERIFY(thrownOr(probe, PasteError(PasteError::Kind(-1))) == PasteError::passwordField(true));
+            QCOMPARE(desktop.paste.lastTarget().role, QStringLiteral("password text"));
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("not a password"));
+            QTest::qWait(300); // a paste, had one been sent, would have landed by now
+            QCOMPARE(gtk ? gtkTarget->finish() : qt->text(), QString());
+        }
     }
 
     void pasteIntoAGtkApplication() {
