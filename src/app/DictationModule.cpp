@@ -68,6 +68,10 @@ DictationModule::~DictationModule() {
     stop();
 }
 
+QList<PasteTarget> DictationModule::recentPasteTargets() const {
+    return m_pasteController ? m_pasteController->recentTargets() : QList<PasteTarget>();
+}
+
 bool DictationModule::isIdle() const {
     return m_coordinator && m_coordinator->phase() == RecordingFlowCoordinator::Phase::idle;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/flow/RecordingFlowCoordinator.h"
+#include "core/paste/PasteKeys.h"
 #include "core/support/MainThreadStallMeter.h"
 
 #include <QObject>
@@ -40,6 +41,8 @@ public:
     // Null until the pipeline is built.
     RecordingFlowCoordinator* coordinator() const { return m_coordinator.get(); }
     bool isIdle() const;
+    // The windows dictations went to lately, newest first.
+    QList<PasteTarget> recentPasteTargets() const;
 
     // The tray offers the last failure for a retry and shows the dictation's state.
     void attachTray(MenuBarController& tray);

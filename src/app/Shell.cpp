@@ -98,7 +98,11 @@ void Shell::buildPanel(UpdateController& updates, LoginItemService& loginItem) {
                      .permissions = &m_platform.permissions,
                      .history = &m_dictation.history(),
                      .retryDictation = [self](const QString& id) { return self && self->retryFromPanel(id); },
-                     .microphones = m_microphones.get()});
+                     .microphones = m_microphones.get(),
+                     .recentPasteTargets =
+                         [dictation = QPointer(&m_dictation)] {
+                             return dictation ? dictation->recentPasteTargets() : QList<PasteTarget>();
+                         }});
     bindLoginItem(*m_panelContext, loginItem);
     m_panelRouter = std::make_unique<CompanionPanelStateRouter>(
         m_platform.permissions, m_account.auth(), true,

@@ -210,6 +210,15 @@ void savePanels(const QString& folder, bool light) {
     panel.toggleDetail(DetailVariant::settings);
     clock.advance(std::chrono::seconds(1)); // the cross-fade puts the settings page in
     auto* page = static_cast<SettingsPage*>(panel.detailPanel()->page());
+    page->selectTab(SettingsPage::Tab::pasting);
+    shoot(QStringLiteral("detail-settings-pasting-empty"));
+    context.recentPasteTargets = [] {
+        return QList<PasteTarget>{{{"xterm"}, 0, {}}, {{"lxterminal"}, 0, QStringLiteral("terminal")},
+                                  {{"mousepad"}, 0, QStringLiteral("text")}};
+    };
+    settings.setPasteKeys(QStringLiteral("mousepad"), PasteKeys::typeText);
+    clock.advance(std::chrono::seconds(1));
+    shoot(QStringLiteral("detail-settings-pasting"));
     page->selectTab(SettingsPage::Tab::general);
     shoot(QStringLiteral("detail-settings-general"));
     page->selectTab(SettingsPage::Tab::account);
@@ -292,6 +301,12 @@ int main(int argc, char* argv[]) {
 
     island.show(InfoIslandPayload::savedToClipboard, std::nullopt);
     shooter.shoot("island-saved", around());
+    island.viewModel().setPasteKeys(QStringLiteral("Ctrl+Shift+V"));
+    island.show(InfoIslandPayload::savedToClipboard, std::nullopt);
+    shooter.shoot("island-saved-terminal", around());
+    island.viewModel().setPasteKeys(QStringLiteral("Ctrl+V"));
+    island.show(InfoIslandPayload::passwordField, std::nullopt);
+    shooter.shoot("island-password-field", around());
     island.show(InfoIslandPayload::reconnecting, std::nullopt);
     shooter.shoot("island-reconnecting", around());
     island.show(InfoIslandPayload::signedOut, std::nullopt);

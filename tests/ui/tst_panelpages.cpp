@@ -165,6 +165,39 @@ private slots:
         QVERIFY2(texts.contains(line), qPrintable(texts.join(" | ")));
     }
 
+    // Each application dictations went to has its paste keys on the pasting tab: the table's choice until
+    // the user picks one, which is kept for that application only, across restarts.
+    void pasteKeysAreChosenPerApplication() {
+        Pages p;
+        p.context.recentPasteTargets = [] {
+            return QList<PasteTarget>{{{"xterm"}, 0, {}}, {{"mousepad"}, 0, QStringLiteral("text")}};
+        };
+        SettingsPage page(p.context);
+        page.selectTab(SettingsPage::Tab::pasting);
+        QCOMPARE(page.pasteKeysPill("xterm")->value(), QStringLiteral("Automatic (Shift+Insert)"));
+        QCOMPARE(page.pasteKeysPill("mousepad")->value(), QStringLiteral("Automatic (Ctrl+V)"));
+
+        page.openPasteKeys("mousepad");
+        auto* menu = page.findChild<QMenu*>();
+        QVERIFY(menu);
+        QStringList options;
+        for (QAction* action : menu->actions())
+            options << action->text();
+        QCOMPARE(options, (QStringList{"Automatic (Ctrl+V)", "Ctrl+V", "Ctrl+Shift+V", "Shift+Insert", "Type the text"}));
+        menu->actions().at(2)->trigger();
+        QTRY_COMPARE(page.pasteKeysPill("mousepad")->value(), QStringLiteral("Ctrl+Shift+V"));
+        QCOMPARE(page.pasteKeysPill("xterm")->value(), QStringLiteral("Automatic (Shift+Insert)"));
+
+        SettingsModel restarted(p.defaults, p.bundle);
+        QCOMPARE(restarted.pasteKeysFor("mousepad"), std::optional(PasteKeys::ctrlShiftV));
+        QCOMPARE(restarted.pasteKeysFor("xterm"), std::nullopt);
+        // An application chosen for stays listed when no recent dictation went there.
+        p.context.recentPasteTargets = [] { return QList<PasteTarget>(); };
+        SettingsPage later(p.context);
+        QVERIFY(later.pasteKeysPill("mousepad"));
+        QVERIFY(!later.pasteKeysPill("xterm"));
+    }
+
     // Where the desktop chose the shortcut (a Wayland portal), the overview names that one.
     void overviewHintNamesTheShortcutInUse_data() {
         QTest::addColumn<QString>("desktopShortcut");

@@ -37,6 +37,7 @@ QCoro::Task<PasteResult> PasteController::paste(QString text) {
     // Typing aside, the notice names the keys that paste there by hand.
     m_manualKeys = keys == PasteKeys::typeText ? PasteKeysTable::keysFor(target) : keys;
     m_lastTarget = target;
+    remember(target);
     Logger(LogCategory::Flow)
         .info(QStringLiteral("paste_target application=%1 role=%2 keys=%3")
                   .arg(target.applicationId().isEmpty() ? QStringLiteral("-") : target.applicationId(),
@@ -64,6 +65,16 @@ QCoro::Task<PasteResult> PasteController::paste(QString text) {
     if (!sent)
         throw PasteError::pasteChordFailed();
     co_return result;
+}
+
+// Only in memory: which applications the user dictates into is theirs.
+void PasteController::remember(const PasteTarget& target) {
+    if (target.applicationId().isEmpty())
+        return;
+    m_recentTargets.removeIf([&](const PasteTarget& known) { return known.applicationId() == target.applicationId(); });
+    m_recentTargets.prepend(target);
+    if (m_recentTargets.size() > recentTargetsKept)
+        m_recentTargets.removeLast();
 }
 
 // With the accessibility bus off no application exposes its fields: there is nothing to look for.

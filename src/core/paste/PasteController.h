@@ -46,8 +46,10 @@ public:
     QCoro::Task<PasteResult> paste(QString text) override;
     QString manualPasteKeys() const override { return PasteKeysTable::label(m_manualKeys); }
 
-    // The window the last dictation went to.
+    // The window the last dictation went to, and the last few, newest first, one per application.
     const PasteTarget& lastTarget() const { return m_lastTarget; }
+    const QList<PasteTarget>& recentTargets() const { return m_recentTargets; }
+    static constexpr int recentTargetsKept = 6;
 
     // Through the clipboard a finished sentence gets a space after it, so the next dictation does not run
     // into it ("spaceAfterSentences").
@@ -60,6 +62,7 @@ public:
 
 private:
     std::optional<AccessibilityService::FocusedElement> focusedElement();
+    void remember(const PasteTarget& target);
     QCoro::Task<PasteTarget> describe(std::optional<AccessibilityService::FocusedElement> element);
     PasteResult tryInsertTextViaAccessibility(const AccessibilityService::FocusedElement& element,
                                               const QString& text);
@@ -69,6 +72,7 @@ private:
     Clock& m_clock;
     qint64 m_ownProcessId;
     PasteTarget m_lastTarget;
+    QList<PasteTarget> m_recentTargets;
     PasteKeys m_manualKeys = PasteKeys::ctrlV;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/paste/PasteKeys.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -47,6 +50,8 @@ struct PanelContext {
     std::function<bool(const QString&)> retryDictation;
     // The capture devices the settings page offers.
     MicrophoneList* microphones = nullptr;
+    // The windows dictations went to lately, newest first, for their paste keys.
+    std::function<QList<PasteTarget>()> recentPasteTargets = [] { return QList<PasteTarget>(); };
 };
 
 // Launch at login through the desktop's login item: the settings page's switch reads and sets it.

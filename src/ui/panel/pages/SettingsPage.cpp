@@ -77,12 +77,14 @@ SettingsPage::SettingsPage(PanelContext& context, QWidget* parent)
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(PanelStyle::title(QStringLiteral("Settings"), this));
     m_tabBar =
-        new SegmentedControl({QStringLiteral("Dictation"), QStringLiteral("General"), QStringLiteral("Account")}, this);
+        new SegmentedControl({QStringLiteral("Dictation"), QStringLiteral("Pasting"), QStringLiteral("General"),
+                              QStringLiteral("Account")},
+                             this);
     connect(m_tabBar, &SegmentedControl::chosen, this, [this](int index) { selectTab(Tab(index)); });
     layout->addWidget(m_tabBar);
     // Only the selected tab is shown, so the card is as tall as that tab and no taller.
     QVBoxLayout* card = column(m_card);
-    m_tabs = {buildDictationTab(), buildGeneralTab(), buildAccountTab()};
+    m_tabs = {buildDictationTab(), buildPastingTab(), buildGeneralTab(), buildAccountTab()};
     for (QWidget* page : m_tabs)
         card->addWidget(page);
     layout->addWidget(m_card);
@@ -186,6 +188,87 @@ QWidget* SettingsPage::buildDictationTab() {
         PanelStyle::caption(QStringLiteral("A reminder when text lands on the clipboard instead of the field."), tab));
     layout->addStretch();
     return tab;
+}
+
+// The keys that paste in each application dictations went to lately, and in those the user chose keys
+// for; "Automatic" names what the table picks there.
+QWidget* SettingsPage::buildPastingTab() {
+    SettingsModel& settings = m_context.settings;
+    auto* tab = new QWidget(this);
+    QVBoxLayout* layout = column(tab);
+    layout->addWidget(PanelStyle::caption(QStringLiteral("Paste Keys"), tab));
+    m_pasteKeys = new QWidget(tab);
+    column(m_pasteKeys);
+    layout->addWidget(m_pasteKeys);
+    fillPasteKeys();
+    connect(&settings, &SettingsModel::pasteKeysChanged, this, [this] { fillPasteKeys(); });
+    layout->addWidget(PanelStyle::caption(QStringLiteral("Clipboard History"), tab));
+    auto* hidden = new QCheckBox(QStringLiteral("Keep dictations out of clipboard history"), tab);
+    hidden->setChecked(settings.hideFromClipboardHistory());
+    connect(hidden, &QCheckBox::toggled, &settings, &SettingsModel::setHideFromClipboardHistory);
+    layout->addWidget(hidden);
+    layout->addWidget(PanelStyle::caption(
+        QStringLiteral("Clipboard managers such as Klipper and CopyQ are asked not to keep them. The text stays on the "
+                       "clipboard until you copy something else."),
+        tab));
+    layout->addStretch();
+    return tab;
+}
+
+void SettingsPage::fillPasteKeys() {
+    QLayout* rows = m_pasteKeys->layout();
+    while (QLayoutItem* item = rows->takeAt(0)) {
+        if (QWidget* row = item->widget())
+            row->deleteLater();
+        delete item;
+    }
+    m_pasteKeysPills.clear();
+    QMap<QString, PasteTarget>& targets = m_pasteTargets;
+    targets.clear();
+    for (const PasteTarget& target : m_context.recentPasteTargets())
+        targets.insert(target.applicationId(), target);
+    for (const QString& application : m_context.settings.pasteKeysByApplication().keys())
+        if (!targets.contains(application))
+            targets.insert(application, PasteTarget{{application}, 0, {}});
+    targets.remove(QString());
+    if (targets.isEmpty()) {
+        rows->addWidget(PanelStyle::caption(
+            QStringLiteral("Dictate into an application once to choose how text is pasted there."), m_pasteKeys));
+        return;
+    }
+    for (const PasteTarget& target : std::as_const(targets)) {
+        const QString application = target.applicationId();
+        auto* pill = new FieldPill(application, m_pasteKeys);
+        const auto chosen = m_context.settings.pasteKeysFor(application);
+        pill->setValue(chosen ? PasteKeysTable::label(*chosen)
+                              : QStringLiteral("Automatic (%1)").arg(PasteKeysTable::label(PasteKeysTable::keysFor(target))));
+        connect(pill, &QAbstractButton::clicked, this, [this, application] { openPasteKeys(application); });
+        rows->addWidget(pill);
+        m_pasteKeysPills.insert(application, pill);
+    }
+}
+
+FieldPill* SettingsPage::pasteKeysPill(const QString& application) const {
+    return m_pasteKeysPills.value(application);
+}
+
+void SettingsPage::openPasteKeys(const QString& application) {
+    FieldPill* pill = m_pasteKeysPills.value(application);
+    if (!pill)
+        return;
+    SettingsModel& settings = m_context.settings;
+    const auto chosen = settings.pasteKeysFor(application);
+    const PasteTarget target = m_pasteTargets.value(application);
+    auto* menu = new HubMenu(this);
+    menu->addOption(QStringLiteral("Automatic (%1)").arg(PasteKeysTable::label(PasteKeysTable::keysFor(target))),
+                    !chosen, [&settings, application] { settings.setPasteKeys(application, std::nullopt); });
+    for (const PasteKeys keys : {PasteKeys::ctrlV, PasteKeys::ctrlShiftV, PasteKeys::shiftInsert, PasteKeys::typeText})
+        menu->addOption(PasteKeysTable::label(keys), chosen == keys,
+                        [&settings, application, keys] { settings.setPasteKeys(application, keys); });
+    menu->setMinimumWidth(pill->width());
+    pill->setOpen(true);
+    connect(menu, &QMenu::aboutToHide, pill, [pill] { pill->setOpen(false); });
+    menu->popup(pill->mapToGlobal(QPoint(0, pill->height() + 4)));
 }
 
 QWidget* SettingsPage::buildGeneralTab() {

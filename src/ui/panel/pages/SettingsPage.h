@@ -2,6 +2,7 @@
 
 #include "ui/panel/PanelContext.h"
 
+#include <QMap>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -14,13 +15,14 @@ class FieldPill;
 class SecondaryButton;
 class SegmentedControl;
 
-// The settings page: dictation (shortcut and recording mode, HUD position, paste hints), general
-// (launch at login, version and updates) and account (e-mail, log out, delete with confirmation).
+// The settings page: dictation (shortcut and recording mode, HUD position, paste hints), pasting (the keys
+// for each application, clipboard history), general (launch at login, version and updates) and account
+// (e-mail, log out, delete with confirmation).
 class SettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Tab { dictation, general, account };
+    enum class Tab { dictation, pasting, general, account };
 
     static inline const QString deleteFailedText = QStringLiteral("Couldn't delete your account. Please try again.");
     static inline const QString systemDefault = QStringLiteral("System default");
@@ -43,9 +45,14 @@ public:
     SecondaryButton* deleteButton() const { return m_confirmDelete; }
     FieldPill* microphonePill() const { return m_microphone; }
     void openMicrophones();
+    // The paste keys' choice for an application, as its row shows it.
+    FieldPill* pasteKeysPill(const QString& application) const;
+    void openPasteKeys(const QString& application);
 
 private:
     QWidget* buildDictationTab();
+    QWidget* buildPastingTab();
+    void fillPasteKeys();
     QWidget* buildGeneralTab();
     QWidget* buildAccountTab();
     QCoro::Task<void> runDelete();
@@ -57,6 +64,9 @@ private:
     int m_selected = 0;
     SegmentedControl* m_tabBar = nullptr;
     FieldPill* m_microphone = nullptr;
+    QWidget* m_pasteKeys = nullptr;
+    QMap<QString, PasteTarget> m_pasteTargets;
+    QMap<QString, FieldPill*> m_pasteKeysPills;
     QWidget* m_confirmation = nullptr;
     SecondaryButton* m_confirmDelete = nullptr;
     QLabel* m_deleteError = nullptr;
