@@ -2,6 +2,7 @@
 
 #include "core/auth/LocalSignInSecret.h"
 #include "support/DesktopQueries.h"
+#include "support/TerminalTarget.h"
 #include "support/TestSpeech.h"
 
 #include <QCoreApplication>
@@ -203,7 +204,7 @@ bool DictationSession::dictateWithCommands(const QString& speech) {
     return waitUntil([&] { return m_app->count("flow_phase phase=0") > idleBefore; }, 30000);
 }
 
-bool DictationSession::startTarget(TargetExposure exposure) {
+bool DictationSession::startTarget(TargetExposure exposure, bool password) {
     m_target.reset();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
@@ -213,9 +214,25 @@ bool DictationSession::startTarget(TargetExposure exposure) {
     if (exposure == TargetExposure::offBus)
         environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     QFile::remove(m_home.filePath("target.txt"));
-    m_target = std::make_unique<Child>(buildDir() + "/tests/desktop/qt_text_target",
-                                       QStringList{m_home.filePath("target.txt")}, environment);
+    QStringList arguments{m_home.filePath("target.txt")};
+    if (password)
+        arguments << "--password";
+    m_target = std::make_unique<Child>(buildDir() + "/tests/desktop/qt_text_target", arguments, environment);
     return m_target->waitFor("ready");
+}
+
+QString DictationSession::dictateIntoTerminal(const QString& emulator) {
+    stopTarget();
+    TerminalTarget terminal(emulator);
+    const auto focused = [&] {
+        return onWayland() ? focusedWaylandWindow() == terminal.title() : activeWindowName() == terminal.title();
+    };
+    if (!terminal.started() || !waitUntil(focused, 30000))
+        return QStringLiteral("(the terminal did not get the focus)");
+    if (!dictateWithShortcut())
+        return QStringLiteral("(the dictation did not end)");
+    waitUntil([&] { return !terminal.typed().isEmpty(); }, 10000);
+    return terminal.typed();
 }
 
 QString DictationSession::targetText() const {

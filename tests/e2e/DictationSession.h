@@ -60,7 +60,11 @@ public:
     // Answers "Sign in as …?" with Sign In once the application asks (more often than askedBefore);
     // false when it never asks or the session was saved before the answer.
     bool confirmSignInQuestion(int askedBefore);
-    bool startTarget(TargetExposure exposure = TargetExposure::onBus);
+    // The target editor; with password, a password field (a Qt QLineEdit in password mode).
+    bool startTarget(TargetExposure exposure = TargetExposure::onBus, bool password = false);
+    // One dictation by the shortcut into a terminal emulator from the distribution ("xterm",
+    // "lxterminal", "foot"); returns what reached the shell in it.
+    QString dictateIntoTerminal(const QString& emulator);
     void stopTarget() { m_target.reset(); }
     QString targetText() const;
 

@@ -170,6 +170,37 @@ private slots:
         QCOMPARE(s.leftoverRecordings(), QStringList{});
     }
 
+    // Terminals get the sentence at their prompt, pasted with their own keys.
+    void terminalsGetTheDictation_data() {
+        QTest::addColumn<QString>("emulator");
+        QTest::newRow("xterm") << "xterm";
+        QTest::newRow("VTE terminal") << "lxterminal";
+    }
+
+    void terminalsGetTheDictation() {
+        QFETCH(QString, emulator);
+        const QString typed = s.dictateIntoTerminal(emulator);
+        qInfo("%s got: \"%s\"", qPrintable(emulator), qPrintable(typed));
+        QVERIFY2(wordErrorRate(s.sentence, typed) <= 0.35, qPrintable(typed));
+        QVERIFY(s.app().output().contains("paste_target application=" + emulator));
+    }
+
+    // A password field gets nothing and nothing is kept; the clipboard has the text, and says so.
+    void passwordFieldGetsNothing() {
+        QVERIFY(s.startTarget(DictationSession::TargetExposure::onBus, true));
+        const int kept = s.keptRecordings().size();
+        QVERIFY(s.dictateWithShortcut());
+        QTRY_VERIFY(s.app().output().contains("flow_paste_refused reason=password_field clipboard=yes"));
+        QTRY_VERIFY(windowFrame("Parlanote notice"));
+        QCOMPARE(s.targetText(), QString());
+        QCOMPARE(s.keptRecordings().size(), kept);
+        QCOMPARE(s.leftoverRecordings(), QStringList{});
+        // The user pastes it where they meant to.
+        QVERIFY(s.startTarget(DictationSession::TargetExposure::onBus));
+        QVERIFY(s.press({"key", "ctrl+v"}));
+        expectSentenceLanded();
+    }
+
     void escapeCancelsAndSilenceUploadsNothing() {
         QVERIFY(s.startTarget());
         const int before = s.uploads();

@@ -122,6 +122,20 @@ private slots:
         QTRY_VERIFY(!windowFrame("Parlanote"));
     }
 
+    // Without the bus, terminals are known by their window's class alone.
+    void terminalsGetTheDictation_data() {
+        QTest::addColumn<QString>("emulator");
+        QTest::newRow("xterm") << "xterm";
+        QTest::newRow("VTE terminal") << "lxterminal";
+    }
+
+    void terminalsGetTheDictation() {
+        QFETCH(QString, emulator);
+        const QString typed = s.dictateIntoTerminal(emulator);
+        expectLanded(typed);
+        QVERIFY(s.app().output().contains("paste_target application=" + emulator + " role=-"));
+    }
+
     void qtEditorGetsTheDictationThroughThePasteChord() {
         QVERIFY(s.startTarget(DictationSession::TargetExposure::followsBus));
         QVERIFY(s.dictateWithShortcut());
