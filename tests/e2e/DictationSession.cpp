@@ -225,11 +225,13 @@ QString DictationSession::dictateIntoTerminal(const QString& emulator) {
     stopTarget();
     TerminalTarget terminal(emulator);
     const auto focused = [&] {
-        return onWayland() ? focusedWaylandWindow() == terminal.title() : activeWindowName() == terminal.title();
+        return onWayland() ? focusedWaylandWindow().startsWith(terminal.title() + u'|')
+                           : activeWindowName() == terminal.title();
     };
     if (!terminal.started() || !waitUntil(focused, 30000))
         return QStringLiteral("(the terminal did not get the focus)");
-    if (!dictateWithShortcut())
+    // Wayland gives applications no shortcut here: the commands are it.
+    if (!(onWayland() ? dictateWithCommands() : dictateWithShortcut()))
         return QStringLiteral("(the dictation did not end)");
     waitUntil([&] { return !terminal.typed().isEmpty(); }, 10000);
     return terminal.typed();

@@ -62,7 +62,7 @@ public:
     bool confirmSignInQuestion(int askedBefore);
     // The target editor; with password, a password field (a Qt QLineEdit in password mode).
     bool startTarget(TargetExposure exposure = TargetExposure::onBus, bool password = false);
-    // One dictation by the shortcut into a terminal emulator from the distribution ("xterm",
+    // One dictation by the shortcut (the commands on Wayland) into a terminal emulator from the distribution ("xterm",
     // "lxterminal", "foot"); returns what reached the shell in it.
     QString dictateIntoTerminal(const QString& emulator);
     void stopTarget() { m_target.reset(); }
@@ -102,6 +102,7 @@ public:
     QString homePath(const QString& name) const { return m_home.filePath(name); }
     int port() const { return m_port; }
     Child& app() { return *m_app; }
+    bool hasApp() const { return m_app != nullptr; }
     Child& cloud() { return *m_cloud; }
 
 private:

@@ -64,6 +64,13 @@ private slots:
         QVERIFY(s.start());
     }
 
+    // What the application said, for the test that failed.
+    void cleanup() {
+        if (QTest::currentTestFailed() && s.hasApp())
+            for (const QString& line : s.app().output().right(4000).split(u'\n'))
+                qInfo("app: %s", qPrintable(line));
+    }
+
     void theCommandsDictateIntoAWaylandQtEditor() {
         QVERIFY(s.startTarget());
         QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);
@@ -125,6 +132,14 @@ private slots:
         QVERIFY(paste.waitForFinished(5000));
         QCOMPARE(QString::fromUtf8(paste.readAllStandardOutput()), s.targetText());
         QCOMPARE(focusedWaylandWindow(), qtTarget); // no walk-through pushed in front of the editor
+    }
+
+    // foot, a Wayland-native terminal, pastes with Ctrl+Shift+V from the virtual keyboard; sway names it.
+    void footGetsTheDictation() {
+        QVERIFY(startSignedIn());
+        const QString typed = s.dictateIntoTerminal("foot");
+        expectLanded(typed);
+        QVERIFY(s.app().output().contains("paste_target application=foot"));
     }
 
     // A GTK editor off the bus gets it through the paste chord too (zenity prints its text when it

@@ -32,7 +32,7 @@ PasteController::PasteController(Desktop desktop, Clock& clock, qint64 ownProces
 QCoro::Task<PasteResult> PasteController::paste(QString text) {
     m_desktop.permissions.checkAccessibility();
     const auto element = focusedElement();
-    const PasteTarget target = co_await describe(element);
+    const PasteTarget target = co_await describe(element ? &*element : nullptr);
     const PasteKeys keys = chosenKeys(target.applicationId()).value_or(PasteKeysTable::keysFor(target));
     // Typing aside, the notice names the keys that paste there by hand.
     m_manualKeys = keys == PasteKeys::typeText ? PasteKeysTable::keysFor(target) : keys;
@@ -43,8 +43,10 @@ QCoro::Task<PasteResult> PasteController::paste(QString text) {
                   .arg(target.applicationId().isEmpty() ? QStringLiteral("-") : target.applicationId(),
                        target.role.isEmpty() ? QStringLiteral("-") : QString(target.role).replace(u' ', u'_'),
                        rawValue(keys)));
-    if (target.isPasswordField())
-        throw PasteError::passwordField(co_await putOnClipboard(text, PasteKeys::ctrlV));
+    if (target.isPasswordField()) {
+        const bool onClipboard = co_await putOnClipboard(text, PasteKeys::ctrlV);
+        throw PasteError::passwordField(onClipboard);
+    }
     // A terminal's accessible text is its screen, not its input: the text is pasted there.
     const bool terminal = m_manualKeys != PasteKeys::ctrlV;
     // The accessibility bus needs no key delivery: where keys cannot be sent (a Wayland session), the
@@ -54,8 +56,10 @@ QCoro::Task<PasteResult> PasteController::paste(QString text) {
         result = terminal ? PasteResult::clipboard : tryInsertTextViaAccessibility(*element, text);
     if (result == PasteResult::directInsert)
         co_return result;
-    if (!m_desktop.permissions.accessibilityGranted())
-        throw PasteError::accessibilityNotGranted(co_await putOnClipboard(text, keys));
+    if (!m_desktop.permissions.accessibilityGranted()) {
+        const bool onClipboard = co_await putOnClipboard(text, keys);
+        throw PasteError::accessibilityNotGranted(onClipboard);
+    }
     const QString pasted = spaceAfterSentences() ? DictationSpacing::withSpaceAfterSentence(text) : text;
     if (!co_await putOnClipboard(pasted, keys))
         throw PasteError::clipboardWriteFailed();
@@ -89,7 +93,7 @@ std::optional<AccessibilityService::FocusedElement> PasteController::focusedElem
 
 // The window system names the window; where it does not (GNOME, KDE on Wayland), the accessibility bus
 // names the focused element's application.
-QCoro::Task<PasteTarget> PasteController::describe(std::optional<AccessibilityService::FocusedElement> element) {
+QCoro::Task<PasteTarget> PasteController::describe(const AccessibilityService::FocusedElement* element) {
     const ActiveWindow::Identity window = co_await m_desktop.activeWindow.identify();
     PasteTarget target{window.names, window.processId, element ? element->role : QString()};
     if (element && target.applicationNames.isEmpty()) {
@@ -114,9 +118,10 @@ PasteResult PasteController::tryInsertTextViaAccessibility(const AccessibilitySe
 
 // Shift+Insert pastes the primary selection: the text goes there too.
 QCoro::Task<bool> PasteController::putOnClipboard(QString text, PasteKeys keys) {
-    co_return co_await m_desktop.pasteboard.setText(
-        text, {.primarySelection = PasteKeysTable::pastesPrimarySelection(keys),
-               .hiddenFromHistory = hideFromClipboardHistory()});
+    Pasteboard::Options options{.primarySelection = PasteKeysTable::pastesPrimarySelection(keys),
+                                .hiddenFromHistory = hideFromClipboardHistory()};
+    const bool set = co_await m_desktop.pasteboard.setText(std::move(text), options);
+    co_return set;
 }
 
 } // namespace parlanote

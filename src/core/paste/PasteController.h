@@ -63,7 +63,8 @@ public:
 private:
     std::optional<AccessibilityService::FocusedElement> focusedElement();
     void remember(const PasteTarget& target);
-    QCoro::Task<PasteTarget> describe(std::optional<AccessibilityService::FocusedElement> element);
+    // element: the caller's, alive until this returns.
+    QCoro::Task<PasteTarget> describe(const AccessibilityService::FocusedElement* element);
     PasteResult tryInsertTextViaAccessibility(const AccessibilityService::FocusedElement& element,
                                               const QString& text);
     QCoro::Task<bool> putOnClipboard(QString text, PasteKeys keys);

@@ -52,8 +52,10 @@ ActiveWindow::Identity SwayActiveWindow::focusedIn(const QJsonObject& tree) {
 
 QCoro::Task<ActiveWindow::Identity> SwayActiveWindow::identify() {
     QLocalSocket socket;
-    if (!co_await qCoro(socket).connectToServer(qEnvironmentVariable("SWAYSOCK"), QIODevice::ReadWrite,
-                                                std::chrono::milliseconds(answerLimitMs)))
+    const QString path = qEnvironmentVariable("SWAYSOCK");
+    const bool connected =
+        co_await qCoro(socket).connectToServer(path, QIODevice::ReadWrite, std::chrono::milliseconds(answerLimitMs));
+    if (!connected)
         co_return Identity{};
     socket.write(SwayIpc::message(SwayIpc::getTree));
     QByteArray buffer;

@@ -12,7 +12,7 @@ namespace {
 constexpr std::chrono::milliseconds answerLimit{2000};
 const QString plainText = QStringLiteral("text/plain;charset=utf-8");
 
-// Made outside the coroutine: g++ 12 cannot keep a braced list in a coroutine's frame.
+// Made outside the coroutines: g++ 12 cannot keep a braced list in a coroutine's frame.
 QStringList copyArguments(bool primary) {
     QStringList arguments{QStringLiteral("--type"), plainText};
     if (primary)
@@ -27,11 +27,15 @@ bool WlClipboardPasteboard::isAvailable() {
 }
 
 QCoro::Task<bool> WlClipboardPasteboard::setText(QString text, Options options) {
-    if (!co_await copy(text, copyArguments(false)))
+    QStringList clipboard = copyArguments(false);
+    const bool copied = co_await copy(text, std::move(clipboard));
+    if (!copied)
         co_return false;
     // The primary selection is a help, not the clipboard: its failure is not the paste's.
-    if (options.primarySelection)
-        co_await copy(text, copyArguments(true));
+    if (options.primarySelection) {
+        QStringList primary = copyArguments(true);
+        co_await copy(text, std::move(primary));
+    }
     co_return true;
 }
 
