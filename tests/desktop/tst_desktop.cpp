@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <X11/Xlib.h>
 #include <csignal>
@@ -179,6 +180,31 @@ private slots:
               qPrintable(desktop.paste.lastTarget().role), qPrintable(rawValue(result)));
         QCOMPARE(desktop.paste.manualPasteKeys(), keys);
         QTRY_COMPARE(terminal.typed(), command);
+        // Clipboard managers are asked to forget it; xterm pasted it from the primary selection.
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data("x-kde-passwordManagerHint"), QByteArray("secret"));
+        if (keys == "Shift+Insert")
+            QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), command);
+    }
+
+    // Typing, the last resort, gives the same text whatever the layout, characters it lacks included.
+    void typedTextComesOutAsWritten_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("us") << "us";
+        QTest::newRow("dvorak") << "dvorak";
+    }
+
+    void typedTextComesOutAsWritten() {
+        QFETCH(QString, layout);
+        const auto restoreLayout = qScopeGuard([] { run("setxkbmap", {"-layout", "us"}); });
+        if (layout == "dvorak")
+            QVERIFY(run("setxkbmap", {"-layout", "us", "-variant", "dvorak"}));
+        Desktop desktop;
+        QtTarget target(QtTarget::Exposure::never);
+        QVERIFY(target.waitUntilFocused());
+        desktop.paste.chosenKeys = [](const QString&) { return std::optional(PasteKeys::typeText); };
+        const QString text = QStringLiteral("Grüße, 5 € \u2014 «ok» (Zoë's)");
+        QCOMPARE(runTask(desktop.paste.paste(text)), PasteResult::noFocusedElement);
+        QTRY_COMPARE(target.text(), text);
     }
 
     // A password field gets nothing, neither inserted nor pasted nor typed: the text waits on the clipboard.

@@ -4,6 +4,7 @@
 // never take the focus from the editor.
 #include "DictationSession.h"
 #include "platform/linux/AtspiAccessibilityService.h"
+#include "platform/linux/WaylandVirtualKeyboard.h"
 #include "support/DesktopQueries.h"
 #include "support/FakePortalProcess.h"
 #include "support/TestSpeech.h"
@@ -140,6 +141,20 @@ private slots:
         const QString typed = s.dictateIntoTerminal("foot");
         expectLanded(typed);
         QVERIFY(s.app().output().contains("paste_target application=foot"));
+    }
+
+    // Typing through the virtual keyboard gives any character, and the paste chord works again after it.
+    void theVirtualKeyboardTypesAnyCharacter() {
+        QVERIFY(s.startTarget(DictationSession::TargetExposure::offBus));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), qtTarget, 10000);
+        parlanote::WaylandVirtualKeyboard keyboard;
+        QVERIFY(keyboard.isAvailable());
+        const QString text = QStringLiteral("Grüße, 5 € \u2014 «ok»");
+        QVERIFY(keyboard.typeText(text));
+        QTRY_COMPARE(s.targetText(), text);
+        QVERIFY(run("wl-copy", {" and pasted"}));
+        QVERIFY(keyboard.pasteChord(parlanote::PasteKeys::ctrlV));
+        QTRY_COMPARE(s.targetText(), text + " and pasted");
     }
 
     // A GTK editor off the bus gets it through the paste chord too (zenity prints its text when it
