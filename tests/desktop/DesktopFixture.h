@@ -86,9 +86,9 @@ private:
 class GtkTarget {
 public:
     explicit GtkTarget(bool password = false) {
-        m_process.start("zenity", password ? QStringList{"--password", "--title", "Parlanote GTK target"}
-                                           : QStringList{"--entry", "--title", "Parlanote GTK target", "--text",
-                                                         "Type here"});
+        m_process.start("zenity",
+                        password ? QStringList{"--password", "--title", "Parlanote GTK target"}
+                                 : QStringList{"--entry", "--title", "Parlanote GTK target", "--text", "Type here"});
         // GTK starts the accessibility registry on its way up, which can take a while on a busy machine.
         for (int waited = 0; waited < 60000 && !m_shown; waited += 100) {
             m_shown = run("xdotool", {"search", "--onlyvisible", "--name", "Parlanote GTK target"});

@@ -1,7 +1,7 @@
 // Runs inside scripts/desktop-session: a real X server, window manager and accessibility bus.
 #include "DesktopFixture.h"
-#include "core/paste/PasteError.h"
 #include "core/hotkey/HotkeyManager.h"
+#include "core/paste/PasteError.h"
 #include "core/support/NotificationCenter.h"
 #include "support/DesktopQueries.h"
 #include "support/TaskRunner.h"
@@ -161,9 +161,15 @@ private slots:
         QTest::addColumn<QString>("emulator");
         QTest::addColumn<QString>("runAs");
         QTest::addColumn<QString>("keys");
-        QTest::newRow("xterm") << "xterm" << "" << "Shift+Insert";
-        QTest::newRow("VTE") << "lxterminal" << "" << "Ctrl+Shift+V";
-        QTest::newRow("unknown VTE terminal") << "lxterminal" << "parlaterm" << "Ctrl+Shift+V";
+        QTest::newRow("xterm") << "xterm"
+                               << ""
+                               << "Shift+Insert";
+        QTest::newRow("VTE") << "lxterminal"
+                             << ""
+                             << "Ctrl+Shift+V";
+        QTest::newRow("unknown VTE terminal") << "lxterminal"
+                                              << "parlaterm"
+                                              << "Ctrl+Shift+V";
     }
 
     void pasteLandsInTerminals() {

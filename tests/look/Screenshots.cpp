@@ -213,7 +213,8 @@ void savePanels(const QString& folder, bool light) {
     page->selectTab(SettingsPage::Tab::pasting);
     shoot(QStringLiteral("detail-settings-pasting-empty"));
     context.recentPasteTargets = [] {
-        return QList<PasteTarget>{{{"xterm"}, 0, {}}, {{"lxterminal"}, 0, QStringLiteral("terminal")},
+        return QList<PasteTarget>{{{"xterm"}, 0, {}},
+                                  {{"lxterminal"}, 0, QStringLiteral("terminal")},
                                   {{"mousepad"}, 0, QStringLiteral("text")}};
     };
     settings.setPasteKeys(QStringLiteral("mousepad"), PasteKeys::typeText);

@@ -183,7 +183,8 @@ private slots:
         QStringList options;
         for (QAction* action : menu->actions())
             options << action->text();
-        QCOMPARE(options, (QStringList{"Automatic (Ctrl+V)", "Ctrl+V", "Ctrl+Shift+V", "Shift+Insert", "Type the text"}));
+        QCOMPARE(options,
+                 (QStringList{"Automatic (Ctrl+V)", "Ctrl+V", "Ctrl+Shift+V", "Shift+Insert", "Type the text"}));
         menu->actions().at(2)->trigger();
         QTRY_COMPARE(page.pasteKeysPill("mousepad")->value(), QStringLiteral("Ctrl+Shift+V"));
         QCOMPARE(page.pasteKeysPill("xterm")->value(), QStringLiteral("Automatic (Shift+Insert)"));

@@ -65,8 +65,7 @@ private:
     void remember(const PasteTarget& target);
     // element: the caller's, alive until this returns.
     QCoro::Task<PasteTarget> describe(const AccessibilityService::FocusedElement* element);
-    PasteResult tryInsertTextViaAccessibility(const AccessibilityService::FocusedElement& element,
-                                              const QString& text);
+    PasteResult tryInsertTextViaAccessibility(const AccessibilityService::FocusedElement& element, const QString& text);
     QCoro::Task<bool> putOnClipboard(QString text, PasteKeys keys);
 
     Desktop m_desktop;

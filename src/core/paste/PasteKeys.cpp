@@ -18,12 +18,11 @@ const QSet<QString> ctrlShiftVTerminals{
     QStringLiteral("konsole"), QStringLiteral("org.kde.konsole"), QStringLiteral("qterminal"), QStringLiteral("kitty"),
     QStringLiteral("alacritty"), QStringLiteral("org.alacritty"), QStringLiteral("wezterm"),
     QStringLiteral("wezterm-gui"), QStringLiteral("org.wezfurlong.wezterm"), QStringLiteral("foot"),
-    QStringLiteral("footclient"), QStringLiteral("st"), QStringLiteral("st-256color"),
-    QStringLiteral("terminology"), QStringLiteral("cool-retro-term"), QStringLiteral("ghostty"),
-    QStringLiteral("com.mitchellh.ghostty")};
+    QStringLiteral("footclient"), QStringLiteral("st"), QStringLiteral("st-256color"), QStringLiteral("terminology"),
+    QStringLiteral("cool-retro-term"), QStringLiteral("ghostty"), QStringLiteral("com.mitchellh.ghostty")};
 
-const QSet<QString> primarySelectionTerminals{QStringLiteral("xterm"),  QStringLiteral("uxterm"),
-                                              QStringLiteral("urxvt"),  QStringLiteral("rxvt"),
+const QSet<QString> primarySelectionTerminals{QStringLiteral("xterm"),        QStringLiteral("uxterm"),
+                                              QStringLiteral("urxvt"),        QStringLiteral("rxvt"),
                                               QStringLiteral("rxvt-unicode"), QStringLiteral("urxvt256c")};
 
 } // namespace

@@ -8,8 +8,8 @@
 
 namespace parlanote {
 
-// The paste chord and typed text on GNOME and KDE Wayland sessions, through the desktop portal's RemoteDesktop interface: the
-// desktop asks the user once to let Parlanote use the keyboard; the restore token it hands back is kept
+// The paste chord and typed text on GNOME and KDE Wayland sessions, through the desktop portal's RemoteDesktop
+// interface: the desktop asks the user once to let Parlanote use the keyboard; the restore token it hands back is kept
 // in tokenFile, so that later starts are not asked again. Until the user has allowed it there is no
 // chord, and the text waits on the clipboard.
 class PortalRemoteKeyboard final : public QObject, public KeySynthesizer {

@@ -181,7 +181,7 @@ bool WaylandVirtualKeyboard::typeText(const QString& text) {
     QList<xkb_keysym_t> keysyms;
     QList<int> keys;
     for (const char32_t character : text.toUcs4()) {
-        const xkb_keysym_t keysym = character == U'\n' ? XKB_KEY_Return
+        const xkb_keysym_t keysym = character == U'\n'   ? XKB_KEY_Return
                                     : character == U'\t' ? XKB_KEY_Tab
                                                          : xkb_utf32_to_keysym(character);
         if (keysym == XKB_KEY_NoSymbol)
@@ -217,7 +217,8 @@ QByteArray WaylandVirtualKeyboard::typingKeymap(const QList<unsigned int>& keysy
     return "xkb_keymap {\nxkb_keycodes \"parlanote\" {\nminimum = 8;\nmaximum = 255;\n" + codes +
            "};\nxkb_types \"parlanote\" { include \"complete\" };\n"
            "xkb_compatibility \"parlanote\" { include \"complete\" };\n"
-           "xkb_symbols \"parlanote\" {\n" + symbols + "};\n};\n";
+           "xkb_symbols \"parlanote\" {\n" +
+           symbols + "};\n};\n";
 }
 
 } // namespace parlanote

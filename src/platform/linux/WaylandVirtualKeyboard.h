@@ -11,10 +11,10 @@ struct xkb_keymap;
 
 namespace parlanote {
 
-// The paste chord and typed text on wlroots desktops (sway, Hyprland and others) through a virtual keyboard of our own, on a
-// Wayland connection of its own. It carries a complete US keymap, so that every toolkit reads its keys
-// as it reads a real keyboard's (GTK ignores keyboards whose keymap holds only the keys they type).
-// GNOME and KDE do not offer virtual keyboards to applications.
+// The paste chord and typed text on wlroots desktops (sway, Hyprland and others) through a virtual keyboard of our own,
+// on a Wayland connection of its own. It carries a complete US keymap, so that every toolkit reads its keys as it reads
+// a real keyboard's (GTK ignores keyboards whose keymap holds only the keys they type). GNOME and KDE do not offer
+// virtual keyboards to applications.
 class WaylandVirtualKeyboard final : public KeySynthesizer {
 public:
     // Connects to $WAYLAND_DISPLAY; isAvailable() tells whether the compositor gave us a keyboard.

@@ -209,23 +209,33 @@ private slots:
         QTest::addColumn<PasteKeys>("keys");
         QTest::addColumn<QString>("notice");
         const std::optional<PasteKeys> none;
-        QTest::newRow("editor") << QStringList{"mousepad"} << "text" << "" << "" << none << PasteKeys::ctrlV
-                                << "Ctrl+V";
-        QTest::newRow("VTE terminal") << QStringList{"lxterminal"} << "terminal" << "" << "" << none
-                                      << PasteKeys::ctrlShiftV << "Ctrl+Shift+V";
-        QTest::newRow("xterm by its class") << QStringList{"xterm", "xterm"} << "" << "" << "" << none
-                                            << PasteKeys::shiftInsert << "Shift+Insert";
-        QTest::newRow("unknown terminal by its role")
-            << QStringList{"newterm"} << "terminal" << "" << "" << none << PasteKeys::ctrlShiftV << "Ctrl+Shift+V";
-        QTest::newRow("named by the bus alone")
-            << QStringList{} << "terminal" << "Konsole" << "" << none << PasteKeys::ctrlShiftV << "Ctrl+Shift+V";
-        QTest::newRow("chosen for it") << QStringList{"mousepad"} << "text" << "" << "mousepad"
-                                       << std::optional(PasteKeys::shiftInsert) << PasteKeys::shiftInsert
+        QTest::newRow("editor") << QStringList{"mousepad"} << "text"
+                                << ""
+                                << "" << none << PasteKeys::ctrlV << "Ctrl+V";
+        QTest::newRow("VTE terminal") << QStringList{"lxterminal"} << "terminal"
+                                      << ""
+                                      << "" << none << PasteKeys::ctrlShiftV << "Ctrl+Shift+V";
+        QTest::newRow("xterm by its class") << QStringList{"xterm", "xterm"} << ""
+                                            << ""
+                                            << "" << none << PasteKeys::shiftInsert << "Shift+Insert";
+        QTest::newRow("unknown terminal by its role") << QStringList{"newterm"} << "terminal"
+                                                      << ""
+                                                      << "" << none << PasteKeys::ctrlShiftV << "Ctrl+Shift+V";
+        QTest::newRow("named by the bus alone") << QStringList{} << "terminal"
+                                                << "Konsole"
+                                                << "" << none << PasteKeys::ctrlShiftV << "Ctrl+Shift+V";
+        QTest::newRow("chosen for it") << QStringList{"mousepad"} << "text"
+                                       << ""
+                                       << "mousepad" << std::optional(PasteKeys::shiftInsert) << PasteKeys::shiftInsert
                                        << "Shift+Insert";
-        QTest::newRow("chosen for another") << QStringList{"mousepad"} << "text" << "" << "gedit"
-                                            << std::optional(PasteKeys::shiftInsert) << PasteKeys::ctrlV << "Ctrl+V";
-        QTest::newRow("typed") << QStringList{"xterm"} << "" << "" << "xterm" << std::optional(PasteKeys::typeText)
-                               << PasteKeys::typeText << "Shift+Insert";
+        QTest::newRow("chosen for another")
+            << QStringList{"mousepad"} << "text"
+            << ""
+            << "gedit" << std::optional(PasteKeys::shiftInsert) << PasteKeys::ctrlV << "Ctrl+V";
+        QTest::newRow("typed") << QStringList{"xterm"} << ""
+                               << ""
+                               << "xterm" << std::optional(PasteKeys::typeText) << PasteKeys::typeText
+                               << "Shift+Insert";
     }
 
     void keysFollowTheTarget() {

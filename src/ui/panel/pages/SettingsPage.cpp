@@ -76,10 +76,9 @@ SettingsPage::SettingsPage(PanelContext& context, QWidget* parent)
     QVBoxLayout* layout = column(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(PanelStyle::title(QStringLiteral("Settings"), this));
-    m_tabBar =
-        new SegmentedControl({QStringLiteral("Dictation"), QStringLiteral("Pasting"), QStringLiteral("General"),
-                              QStringLiteral("Account")},
-                             this);
+    m_tabBar = new SegmentedControl(
+        {QStringLiteral("Dictation"), QStringLiteral("Pasting"), QStringLiteral("General"), QStringLiteral("Account")},
+        this);
     connect(m_tabBar, &SegmentedControl::chosen, this, [this](int index) { selectTab(Tab(index)); });
     layout->addWidget(m_tabBar);
     // Only the selected tab is shown, so the card is as tall as that tab and no taller.
@@ -240,8 +239,9 @@ void SettingsPage::fillPasteKeys() {
         const QString application = target.applicationId();
         auto* pill = new FieldPill(application, m_pasteKeys);
         const auto chosen = m_context.settings.pasteKeysFor(application);
-        pill->setValue(chosen ? PasteKeysTable::label(*chosen)
-                              : QStringLiteral("Automatic (%1)").arg(PasteKeysTable::label(PasteKeysTable::keysFor(target))));
+        pill->setValue(
+            chosen ? PasteKeysTable::label(*chosen)
+                   : QStringLiteral("Automatic (%1)").arg(PasteKeysTable::label(PasteKeysTable::keysFor(target))));
         connect(pill, &QAbstractButton::clicked, this, [this, application] { openPasteKeys(application); });
         rows->addWidget(pill);
         m_pasteKeysPills.insert(application, pill);
