@@ -653,7 +653,9 @@ void DevCloudServer::process(const httplib::Request& request, httplib::Response&
     if (mode == u"raw") {
         reply(response, 200, {{QStringLiteral("text"), spelled}});
     } else if (mode == u"clean") {
-        reply(response, 200, {{QStringLiteral("text"), TextProcessor::clean(spelled, tone.toString())}});
+        // The user's words keep the user's spelling, also where a sentence starts with one.
+        const QString cleaned = TextProcessor::clean(spelled, tone.toString());
+        reply(response, 200, {{QStringLiteral("text"), TextProcessor::applyVocabulary(cleaned, *vocabulary)}});
     } else if (mode == u"translate") {
         const QJsonValue source = body->value(QStringLiteral("source_language"));
         const QJsonValue target = body->value(QStringLiteral("target_language"));

@@ -40,6 +40,17 @@ QString applyTone(QString text, const QString& tone) {
     return text;
 }
 
+// Days and months are names; "may" and "march" are more often the verbs, so they stay as heard.
+const QStringList names{"Monday", "Tuesday",   "Wednesday", "Thursday", "Friday",  "Saturday", "Sunday",
+                        "January", "February", "April",     "June",     "July",    "August",   "September",
+                        "October", "November", "December"};
+
+QString capitaliseNames(QString text) {
+    for (const QString& name : names)
+        text = replaceWords(text, name, name);
+    return text;
+}
+
 QString sentenceCase(const QString& text) {
     QString result = text;
     bool startOfSentence = true;
@@ -89,7 +100,7 @@ QString TextProcessor::clean(const QString& text, const QString& tone) {
     result = result.trimmed();
     if (result.isEmpty())
         return result;
-    return sentenceCase(applyTone(result, tone));
+    return capitaliseNames(sentenceCase(applyTone(result, tone)));
 }
 
 std::variant<QString, TranslationUnavailable>

@@ -21,8 +21,8 @@ public:
     // Writes each vocabulary word as the user spells it wherever one of its variants (or the word in
     // another case) stands as a whole word.
     static QString applyVocabulary(const QString& text, const QMap<QString, QStringList>& vocabulary);
-    // Drops fillers, fixes capitalisation and sentence punctuation, and applies the tone ("casual",
-    // "neutral", "formal"; anything else keeps the wording).
+    // Drops fillers, fixes capitalisation (sentences, "I", days and months) and sentence punctuation, and
+    // applies the tone ("casual", "neutral", "formal"; anything else keeps the wording).
     static QString clean(const QString& text, const QString& tone);
     // Two-letter codes; no source means English. The translation, or why there is none.
     static std::variant<QString, TranslationUnavailable>

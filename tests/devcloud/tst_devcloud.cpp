@@ -347,6 +347,14 @@ private slots:
         QCOMPARE(
             runTask(service.process({"um so i don't think it's ready you know", Mode::clean, {}, {}, {}, "formal"})),
             QStringLiteral("So I do not think it is ready."));
+        // Names stay names: days, months, "I", and the vocabulary as the user spells it, sentence start too.
+        QCOMPARE(runTask(service.process({"iphone notes for friday i'm told, may in june",
+                                          Mode::clean,
+                                          {},
+                                          {},
+                                          VocabularySnapshot{{"iPhone", {"i phone"}}},
+                                          "neutral"})),
+                 QStringLiteral("iPhone notes for Friday I'm told, may in June."));
         QCOMPARE(runTask(service.process({"the report is ready", Mode::translate, "en", "es"}), 30000),
                  QStringLiteral("El informe está a punto."));
         const auto unsupported = errorOf<CloudError>(service.process({"hello", Mode::translate, "en", "ja"}));
