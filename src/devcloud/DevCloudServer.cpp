@@ -197,6 +197,8 @@ DevCloudServer::DevCloudServer(DevCloudOptions options)
         m_options.modelDirectory.isEmpty() ? SpeechRecognizer::defaultModelDirectory() : m_options.modelDirectory;
     m_dictionary = std::make_unique<PronouncingDictionary>(models + QStringLiteral("/cmudict-en-us.dict"));
     m_recognizer = std::make_unique<SpeechRecognizer>(models, *m_dictionary, m_options.recognizerWorkers);
+    if (m_options.recognizer)
+        m_remote = std::make_unique<RemoteRecognizer>(*m_options.recognizer);
     // A streamed dictation may be as long as the largest upload holds (AAC at 32 kbit/s is 4 kB a second).
     m_sessions = std::make_unique<TranscriptionSessions>(
         *m_recognizer, std::min(m_options.maxUploadBytes / 4000, qint64(m_options.maxAudioSeconds)) * 16000,
@@ -263,21 +265,27 @@ void DevCloudServer::addRoutes() {
     server.Get("/v1/me", signedIn(&DevCloudServer::me));
     server.Delete("/v1/me", signedIn(&DevCloudServer::deleteMe));
     // An upload holds its place in the line for the recognisers before its body is read.
-    server.Post("/v1/transcribe", [this](const httplib::Request& request, httplib::Response& response,
-                                         const httplib::ContentReader& reader) {
-        const auto caller = authenticate(request, response);
-        if (!caller)
-            return;
-        const TranscriptionLine place(m_transcriptionsInLine, m_options.maxTranscriptionsInLine);
-        if (!place.entered()) {
-            response.set_header("Connection", "close"); // the body stays unread
-            response.set_header("Retry-After", "1");
-            detail(response, 503, QStringLiteral("too many transcriptions at once"));
-            return;
-        }
-        if (const auto whole = readBody(request, reader, response, payloadLimit()))
-            transcribe(*whole, response, *caller);
-    });
+    const auto upload = [this](auto method) {
+        return [this, method](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
+            const auto caller = authenticate(request, response);
+            if (!caller)
+                return;
+            const TranscriptionLine place(m_transcriptionsInLine, m_options.maxTranscriptionsInLine);
+            if (!place.entered()) {
+                response.set_header("Connection", "close"); // the body stays unread
+                response.set_header("Retry-After", "1");
+                detail(response, 503, QStringLiteral("too many transcriptions at once"));
+                return;
+            }
+            if (const auto whole = readBody(request, reader, response, payloadLimit()))
+                (this->*method)(*whole, response, *caller);
+        };
+    };
+    server.Post("/v1/transcribe", upload(&DevCloudServer::transcribe));
+    // The same recogniser through the OpenAI-compatible API, for other tools and other local clouds.
+    server.Post("/v1/audio/transcriptions", upload(&DevCloudServer::transcribeLikeOpenAI));
+    server.Get("/v1/models", signedIn(&DevCloudServer::models));
     server.Post("/v1/transcribe/sessions", signedInWithBody(&DevCloudServer::openSession, maxJsonBytes));
     server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/audio)",
                 signedInWithBody(&DevCloudServer::appendToSession, maxJsonBytes));
@@ -497,15 +505,9 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
         detail(response, 400, QStringLiteral("expected a multipart form with a \"file\" part"));
         return;
     }
-    const httplib::MultipartFormData file = request.get_file_value("file");
-    if (qint64(file.content.size()) > m_options.maxUploadBytes) {
-        reply(response, 413,
-              {{QStringLiteral("detail"),
-                QJsonObject{{QStringLiteral("size_mb"), double(file.content.size()) / 1048576.0}}}});
-        return;
-    }
+    // A remote engine may know other languages; the built-in recogniser knows English alone.
     const QString language = QString::fromStdString(request.get_file_value("language").content);
-    if (!language.isEmpty() && language != u"en") {
+    if (!m_remote && !language.isEmpty() && language != u"en") {
         detail(response, 415,
                QStringLiteral("speech in \"%1\" cannot be recognised here; only English (en)").arg(language));
         return;
@@ -519,12 +521,101 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
         detail(response, 400, QStringLiteral("\"vocabulary\" must map words to lists of variants"));
         return;
     }
+    const auto samples = decodeUpload(request, response);
+    if (!samples)
+        return;
+    std::optional<QString> heard;
+    QString engine = QStringLiteral("builtin");
+    if (m_remote) {
+        const RemoteRecognizer::Answer answer = m_remote->transcribe(*samples, language, vocabulary->keys());
+        if (answer.text) {
+            heard = answer.text;
+            engine = RemoteRecognizer::name;
+        } else {
+            log(QStringLiteral("transcribe_engine_fallback engine=%1 reason=%2")
+                    .arg(RemoteRecognizer::name, answer.failure));
+        }
+    }
+    if (!heard && !language.isEmpty() && language != u"en") {
+        response.set_header("Retry-After", "5");
+        detail(response, 503,
+               QStringLiteral("the speech engine did not answer, and only it knows \"%1\"").arg(language));
+        return;
+    }
+    if (!heard)
+        heard = recognizeHere(*samples, *vocabulary, caller.account.id);
+    if (!heard) {
+        response.set_header("Retry-After", "1");
+        detail(response, 503, QStringLiteral("every recogniser is busy"));
+        return;
+    }
+    log(QStringLiteral("transcribe_engine engine=%1").arg(engine));
+    response.set_header("X-Parlanote-Engine", engine.toStdString());
+    reply(response, 200,
+          {{QStringLiteral("text"), TextProcessor::applyVocabulary(*heard, *vocabulary)},
+           {QStringLiteral("language"), language.isEmpty() ? QStringLiteral("en") : language},
+           {QStringLiteral("duration_seconds"), double(samples->size()) / 16000.0}});
+}
 
+// The OpenAI-compatible subset: "file", "model" (any), "language" (English), "prompt" (words to expect),
+// "response_format" ("json" or "text"); always the built-in recogniser.
+void DevCloudServer::transcribeLikeOpenAI(const httplib::Request& request, httplib::Response& response,
+                                          const Caller& caller) {
+    if (!request.is_multipart_form_data() || !request.has_file("file")) {
+        detail(response, 400, QStringLiteral("expected a multipart form with a \"file\" part"));
+        return;
+    }
+    const QString language = QString::fromStdString(request.get_file_value("language").content);
+    const QString format = QString::fromStdString(request.get_file_value("response_format").content);
+    if ((!language.isEmpty() && language != u"en") || (!format.isEmpty() && format != u"json" && format != u"text")) {
+        detail(response, 400, QStringLiteral("only English, answered as \"json\" or \"text\""));
+        return;
+    }
+    QMap<QString, QStringList> words;
+    for (const QString& word : QString::fromStdString(request.get_file_value("prompt").content)
+                                   .split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)
+                                   .mid(0, maxVocabularyWords))
+        words.insert(word, {});
+    const auto samples = decodeUpload(request, response);
+    if (!samples)
+        return;
+    const std::optional<QString> heard = recognizeHere(*samples, words, caller.account.id);
+    if (!heard) {
+        response.set_header("Retry-After", "1");
+        detail(response, 503, QStringLiteral("every recogniser is busy"));
+        return;
+    }
+    if (format == u"text") {
+        response.status = 200;
+        response.set_content(heard->toStdString(), "text/plain; charset=utf-8");
+        return;
+    }
+    reply(response, 200, {{QStringLiteral("text"), *heard}});
+}
+
+void DevCloudServer::models(const httplib::Request&, httplib::Response& response, const Caller&) {
+    const QJsonObject builtin{{QStringLiteral("id"), QStringLiteral("pocketsphinx-en-us")},
+                              {QStringLiteral("object"), QStringLiteral("model")},
+                              {QStringLiteral("owned_by"), QStringLiteral("parlanote")}};
+    reply(response, 200,
+          {{QStringLiteral("object"), QStringLiteral("list")}, {QStringLiteral("data"), QJsonArray{builtin}}});
+}
+
+// The upload's "file" as 16 kHz mono samples; nothing (after answering) when it cannot be.
+std::optional<std::vector<int16_t>> DevCloudServer::decodeUpload(const httplib::Request& request,
+                                                                 httplib::Response& response) {
+    const httplib::MultipartFormData file = request.get_file_value("file");
+    if (qint64(file.content.size()) > m_options.maxUploadBytes) {
+        reply(response, 413,
+              {{QStringLiteral("detail"),
+                QJsonObject{{QStringLiteral("size_mb"), double(file.content.size()) / 1048576.0}}}});
+        return std::nullopt;
+    }
     QTemporaryFile upload(QDir::tempPath() + QStringLiteral("/parlanote-devcloud-XXXXXX.m4a"));
     if (!upload.open() ||
         upload.write(file.content.data(), qint64(file.content.size())) != qint64(file.content.size())) {
         detail(response, 500, QStringLiteral("the upload could not be stored"));
-        return;
+        return std::nullopt;
     }
     upload.flush();
     // The upload has no name on disk while it is decoded: a server killed now leaves nothing behind.
@@ -533,35 +624,36 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
     // What a file may hold is bounded by its size too: a few bytes cannot cost minutes of recognition.
     const double maxSeconds =
         std::min(m_options.maxAudioSeconds, double(file.content.size()) / double(minUploadBytesPerSecond));
-    std::vector<int16_t> samples;
     try {
-        samples = decodeToSpeechSamples(openFile, maxSeconds);
+        return decodeToSpeechSamples(openFile, maxSeconds);
     } catch (const AudioTooLong&) {
         detail(response, 413,
                QStringLiteral("the audio is longer than %1 minutes").arg(m_options.maxAudioSeconds / 60));
-        return;
     } catch (const UndecodableAudio& error) {
         detail(response, 415,
                QStringLiteral("the audio could not be decoded: %1").arg(QString::fromUtf8(error.what())));
-        return;
     }
-    // Waits for a decoder for a while, sweeping abandoned streams and streams beyond their share (which give
-    // theirs back) as it goes.
+    return std::nullopt;
+}
+
+// Waits for a decoder for a while, sweeping abandoned streams and streams beyond their share (which give
+// theirs back) as it goes; nothing when none became free.
+std::optional<QString> DevCloudServer::recognizeHere(const std::vector<int16_t>& samples,
+                                                     const QMap<QString, QStringList>& vocabulary,
+                                                     const QString& account) {
     std::optional<QString> heard;
     for (int attempt = 0; attempt < 15 && !heard; ++attempt) {
         m_sessions->expireIdle();
-        m_sessions->makeRoomFor(caller.account.id);
-        heard = m_recognizer->recognize(samples, *vocabulary, std::chrono::seconds(2));
+        m_sessions->makeRoomFor(account);
+        heard = m_recognizer->recognize(samples, vocabulary, std::chrono::seconds(2));
     }
-    if (!heard) {
-        response.set_header("Retry-After", "1");
-        detail(response, 503, QStringLiteral("every recogniser is busy"));
-        return;
-    }
-    reply(response, 200,
-          {{QStringLiteral("text"), TextProcessor::applyVocabulary(*heard, *vocabulary)},
-           {QStringLiteral("language"), QStringLiteral("en")},
-           {QStringLiteral("duration_seconds"), double(samples.size()) / 16000.0}});
+    return heard;
+}
+
+void DevCloudServer::log(const QString& line) const {
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    if (m_options.onLogLine)
+        m_options.onLogLine(line);
 }
 
 // Streaming: a session is opened with the upload's optional fields (as JSON), fed numbered chunks of

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "devcloud/FaultInjector.h"
+#include "devcloud/RemoteRecognizer.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class ContentReader;
@@ -50,6 +54,10 @@ struct DevCloudOptions {
     // The test controls under /_admin/ (faults); never on in the packaged service.
     bool testControls = false;
     bool logRequests = true;
+    // A speech engine elsewhere for whole recordings; the built-in recogniser answers whenever it does not.
+    std::optional<RemoteEngine> recognizer;
+    // Told every line the server logs (besides the request lines), for tests.
+    std::function<void(const QString& line)> onLogLine;
     // Told about every request served, with its duration in milliseconds (benchmarks).
     std::function<void(const QString& path, int status, double milliseconds)> onRequestServed;
 };
@@ -99,6 +107,12 @@ private:
     void me(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void deleteMe(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void transcribe(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void transcribeLikeOpenAI(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void models(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    std::optional<std::vector<int16_t>> decodeUpload(const httplib::Request& request, httplib::Response& response);
+    std::optional<QString> recognizeHere(const std::vector<int16_t>& samples,
+                                         const QMap<QString, QStringList>& vocabulary, const QString& account);
+    void log(const QString& line) const;
     void openSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void appendToSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void finishSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
@@ -114,6 +128,7 @@ private:
     std::unique_ptr<AccountDatabase> m_accounts;
     std::unique_ptr<PronouncingDictionary> m_dictionary;
     std::unique_ptr<SpeechRecognizer> m_recognizer;
+    std::unique_ptr<RemoteRecognizer> m_remote;
     std::unique_ptr<TranscriptionSessions> m_sessions;
     std::unique_ptr<GuardedHttpServer> m_server;
     std::unique_ptr<SignInLimiter> m_signIns;

@@ -41,9 +41,9 @@ QString applyTone(QString text, const QString& tone) {
 }
 
 // Days and months are names; "may" and "march" are more often the verbs, so they stay as heard.
-const QStringList names{"Monday", "Tuesday",   "Wednesday", "Thursday", "Friday",  "Saturday", "Sunday",
-                        "January", "February", "April",     "June",     "July",    "August",   "September",
-                        "October", "November", "December"};
+const QStringList names{"Monday", "Tuesday",   "Wednesday", "Thursday", "Friday",  "Saturday",
+                        "Sunday", "January",   "February",  "April",    "June",    "July",
+                        "August", "September", "October",   "November", "December"};
 
 QString capitaliseNames(QString text) {
     for (const QString& name : names)

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <pthread.h>
 
 using namespace parlanote::devcloud;
@@ -20,7 +21,18 @@ QCommandLineOption withDefault(const QString& name, const QString& description, 
     return QCommandLineOption(name, QStringLiteral("%1 [default: %2]").arg(description, value), valueName, value);
 }
 
-DevCloudOptions parseOptions(const QCoreApplication& app) {
+// The engine file: ~/.config/parlanote-devcloud/engines.json (under $XDG_CONFIG_HOME when set).
+QString engineFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/parlanote-devcloud/engines.json");
+}
+
+struct Invocation {
+    DevCloudOptions options;
+    bool checkEngine = false;
+};
+
+Invocation parseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The local Parlanote cloud API and sign-in server."));
     parser.addHelpOption();
@@ -48,10 +60,26 @@ DevCloudOptions parseOptions(const QCoreApplication& app) {
     const QCommandLineOption testControls(QStringLiteral("test-controls"),
                                           QStringLiteral("Offer the test controls under /_admin/ (fault injection) to "
                                                          "this machine's test tools."));
-    parser.addOptions({host, port, db, apiKey, maxUpload, lifetime, testControls});
+    const QCommandLineOption recognizerUrl(
+        QStringLiteral("recognizer-url"),
+        QStringLiteral("An OpenAI-compatible speech server for whole recordings (its address without /v1); the "
+                       "built-in recogniser answers whenever it does not. The key, if it needs one, goes in %1.")
+            .arg(engineFile()),
+        QStringLiteral("url"));
+    const QCommandLineOption recognizerModel(QStringLiteral("recognizer-model"),
+                                             QStringLiteral("The model to ask that server for [default: the engine "
+                                                            "file's, else whisper-1]."),
+                                             QStringLiteral("name"));
+    const QCommandLineOption checkEngine(QStringLiteral("check-engine"),
+                                         QStringLiteral("Say whether the speech server answers and which models it "
+                                                        "lists, then exit."));
+    parser.addOptions(
+        {host, port, db, apiKey, maxUpload, lifetime, testControls, recognizerUrl, recognizerModel, checkEngine});
     parser.process(app);
 
-    DevCloudOptions options;
+    Invocation invocation;
+    invocation.checkEngine = parser.isSet(checkEngine);
+    DevCloudOptions& options = invocation.options;
     options.host = parser.value(host);
     options.port = parser.value(port).toInt();
     options.apiKey = parser.value(apiKey);
@@ -66,7 +94,38 @@ DevCloudOptions parseOptions(const QCoreApplication& app) {
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         options.databasePath = folder + QStringLiteral("/devcloud.sqlite");
     }
-    return options;
+    QString error;
+    options.recognizer = loadRemoteEngine(engineFile(), &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "parlanote-devcloud: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+    if (parser.isSet(recognizerUrl)) {
+        options.recognizer = options.recognizer.value_or(RemoteEngine{});
+        options.recognizer->base = QUrl(parser.value(recognizerUrl));
+    }
+    if (parser.isSet(recognizerModel) && options.recognizer)
+        options.recognizer->model = parser.value(recognizerModel);
+    return invocation;
+}
+
+// What --check-engine says; the key is never printed.
+int checkEngine(const std::optional<RemoteEngine>& engine) {
+    if (!engine) {
+        std::printf("No speech server is set: the built-in recogniser (PocketSphinx) answers.\n");
+        return 0;
+    }
+    const RemoteRecognizer::Answer models = RemoteRecognizer(*engine).models();
+    const QString where = engine->base.toString(QUrl::RemoveUserInfo);
+    if (!models.text) {
+        std::printf("%s did not answer as an OpenAI-compatible server (%s).\n", qPrintable(where),
+                    qPrintable(models.failure));
+        return 1;
+    }
+    std::printf("%s answered; it lists: %s. Model in use: %s.\n", qPrintable(where),
+                qPrintable(models.text->isEmpty() ? QStringLiteral("no models") : *models.text),
+                qPrintable(engine->model));
+    return 0;
 }
 
 } // namespace
@@ -75,7 +134,14 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("parlanote-devcloud"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PARLANOTE_VERSION));
-    const DevCloudOptions options = parseOptions(app);
+    const Invocation invocation = parseOptions(app);
+    if (invocation.checkEngine)
+        return checkEngine(invocation.options.recognizer);
+    const DevCloudOptions& options = invocation.options;
+    if (options.recognizer)
+        std::fprintf(stderr, "parlanote-devcloud: whole recordings go to %s (model %s) first\n",
+                     qPrintable(options.recognizer->base.toString(QUrl::RemoveUserInfo)),
+                     qPrintable(options.recognizer->model));
 
     // The server's threads inherit a mask without SIGINT and SIGTERM; this thread waits for them.
     sigset_t stopSignals;
