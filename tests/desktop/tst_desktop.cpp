@@ -125,14 +125,23 @@ private slots:
         QTRY_COMPARE(target.text(), QStringLiteral("Send the report by Friday. Thanks"));
     }
 
-    void pasteIntoAnApplicationOffTheBusUsesTheClipboard_data() {
+    // Off the bus the text is pasted, or typed as the last resort: the same text whatever the layout,
+    // characters it lacks included.
+    void textOffTheBusComesOutAsWritten_data() {
         QTest::addColumn<QString>("layout");
-        QTest::newRow("us") << "us";
-        QTest::newRow("dvorak") << "dvorak";
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("text");
+        const QString accented = QStringLiteral("Grüße, 5 € \u2014 «ok» (Zoë's)");
+        QTest::newRow("pasted, us") << "us" << false << "pasted through the clipboard";
+        QTest::newRow("pasted, dvorak") << "dvorak" << false << "pasted through the clipboard";
+        QTest::newRow("typed, us") << "us" << true << accented;
+        QTest::newRow("typed, dvorak") << "dvorak" << true << accented;
     }
 
-    void pasteIntoAnApplicationOffTheBusUsesTheClipboard() {
+    void textOffTheBusComesOutAsWritten() {
         QFETCH(QString, layout);
+        QFETCH(bool, typed);
+        QFETCH(QString, text);
         // The layout comes back whatever happens below, so later tests type on the usual one.
         const auto restoreLayout = qScopeGuard([] { run("setxkbmap", {"-layout", "us"}); });
         if (layout == "dvorak")
@@ -140,10 +149,11 @@ private slots:
         Desktop desktop;
         QtTarget target(QtTarget::Exposure::never);
         QVERIFY(target.waitUntilFocused());
-        const PasteResult result = runTask(desktop.paste.paste("pasted through the clipboard"));
-        QCOMPARE(result, PasteResult::noFocusedElement);
-        QTRY_COMPARE(target.text(), QStringLiteral("pasted through the clipboard"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pasted through the clipboard"));
+        if (typed)
+            desktop.paste.chosenKeys = [](const QString&) { return std::optional(PasteKeys::typeText); };
+        QCOMPARE(runTask(desktop.paste.paste(text)), PasteResult::noFocusedElement);
+        QTRY_COMPARE(target.text(), text);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
 
     void pasteIntoOurOwnWindowIsNoFocusedElement() {
@@ -190,27 +200,6 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->mimeData()->data("x-kde-passwordManagerHint"), QByteArray("secret"));
         if (keys == "Shift+Insert")
             QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), command);
-    }
-
-    // Typing, the last resort, gives the same text whatever the layout, characters it lacks included.
-    void typedTextComesOutAsWritten_data() {
-        QTest::addColumn<QString>("layout");
-        QTest::newRow("us") << "us";
-        QTest::newRow("dvorak") << "dvorak";
-    }
-
-    void typedTextComesOutAsWritten() {
-        QFETCH(QString, layout);
-        const auto restoreLayout = qScopeGuard([] { run("setxkbmap", {"-layout", "us"}); });
-        if (layout == "dvorak")
-            QVERIFY(run("setxkbmap", {"-layout", "us", "-variant", "dvorak"}));
-        Desktop desktop;
-        QtTarget target(QtTarget::Exposure::never);
-        QVERIFY(target.waitUntilFocused());
-        desktop.paste.chosenKeys = [](const QString&) { return std::optional(PasteKeys::typeText); };
-        const QString text = QStringLiteral("Grüße, 5 € \u2014 «ok» (Zoë's)");
-        QCOMPARE(runTask(desktop.paste.paste(text)), PasteResult::noFocusedElement);
-        QTRY_COMPARE(target.text(), text);
     }
 
     // A password field gets nothing, neither inserted nor pasted nor typed: the text waits on the clipboard.

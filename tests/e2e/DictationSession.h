@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,13 @@ private:
     QProcess m_process;
     QByteArray m_output;
 };
+
+// The terminal emulators dictated into on X11: xterm, and a VTE-based one.
+inline void terminalEmulatorRows() {
+    QTest::addColumn<QString>("emulator");
+    QTest::newRow("xterm") << "xterm";
+    QTest::newRow("VTE terminal") << "lxterminal";
+}
 
 class DictationSession {
 public:

@@ -171,11 +171,7 @@ private slots:
     }
 
     // Terminals get the sentence at their prompt, pasted with their own keys.
-    void terminalsGetTheDictation_data() {
-        QTest::addColumn<QString>("emulator");
-        QTest::newRow("xterm") << "xterm";
-        QTest::newRow("VTE terminal") << "lxterminal";
-    }
+    void terminalsGetTheDictation_data() { terminalEmulatorRows(); }
 
     void terminalsGetTheDictation() {
         QFETCH(QString, emulator);

@@ -123,11 +123,7 @@ private slots:
     }
 
     // Without the bus, terminals are known by their window's class alone.
-    void terminalsGetTheDictation_data() {
-        QTest::addColumn<QString>("emulator");
-        QTest::newRow("xterm") << "xterm";
-        QTest::newRow("VTE terminal") << "lxterminal";
-    }
+    void terminalsGetTheDictation_data() { terminalEmulatorRows(); }
 
     void terminalsGetTheDictation() {
         QFETCH(QString, emulator);
