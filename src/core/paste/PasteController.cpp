@@ -12,16 +12,6 @@
 
 namespace parlanote {
 
-namespace {
-
-void appendLower(QStringList& names, const QString& name) {
-    const QString lower = name.toLower();
-    if (!lower.isEmpty() && !names.contains(lower))
-        names << lower;
-}
-
-} // namespace
-
 PasteController::PasteController(Desktop desktop, Clock& clock, qint64 ownProcessId)
     : m_desktop(desktop)
     , m_clock(clock)
@@ -94,14 +84,13 @@ std::optional<AccessibilityService::FocusedElement> PasteController::focusedElem
 // The window system names the window; where it does not (GNOME, KDE on Wayland), the accessibility bus
 // names the focused element's application.
 QCoro::Task<PasteTarget> PasteController::describe(const AccessibilityService::FocusedElement* element) {
-    const ActiveWindow::Identity window = co_await m_desktop.activeWindow.identify();
-    PasteTarget target{window.names, window.processId, element ? element->role : QString()};
-    if (element && target.applicationNames.isEmpty()) {
-        target.processId = element->processId;
-        appendLower(target.applicationNames, element->applicationName);
-        appendLower(target.applicationNames, m_desktop.workspace.applicationIdentity(element->processId));
+    ActiveWindow::Identity window = co_await m_desktop.activeWindow.identify();
+    if (element && window.names.isEmpty()) {
+        window.processId = element->processId;
+        window.addName(element->applicationName);
+        window.addName(m_desktop.workspace.applicationIdentity(element->processId));
     }
-    co_return target;
+    co_return PasteTarget{window.names, window.processId, element ? element->role : QString()};
 }
 
 PasteResult PasteController::tryInsertTextViaAccessibility(const AccessibilityService::FocusedElement& element,

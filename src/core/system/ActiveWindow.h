@@ -11,6 +11,13 @@ public:
     struct Identity {
         QStringList names; // lower case, the most specific first; empty when the window system does not say
         qint64 processId = 0;
+
+        // Adds a name in lower case, unless it is empty or known already.
+        void addName(const QString& name) {
+            const QString lower = name.toLower();
+            if (!lower.isEmpty() && !names.contains(lower))
+                names << lower;
+        }
     };
 
     virtual ~ActiveWindow() = default;

@@ -24,12 +24,6 @@ std::optional<QJsonObject> findFocused(const QJsonObject& node) {
     return std::nullopt;
 }
 
-void appendLower(QStringList& names, const QString& name) {
-    const QString lower = name.toLower();
-    if (!lower.isEmpty() && !names.contains(lower))
-        names << lower;
-}
-
 } // namespace
 
 bool SwayActiveWindow::isAvailable() {
@@ -41,12 +35,12 @@ ActiveWindow::Identity SwayActiveWindow::focusedIn(const QJsonObject& tree) {
     const std::optional<QJsonObject> node = findFocused(tree);
     if (!node)
         return identity;
-    appendLower(identity.names, node->value(QStringLiteral("app_id")).toString());
+    identity.addName(node->value(QStringLiteral("app_id")).toString());
     const QJsonObject x11 = node->value(QStringLiteral("window_properties")).toObject();
-    appendLower(identity.names, x11.value(QStringLiteral("class")).toString());
-    appendLower(identity.names, x11.value(QStringLiteral("instance")).toString());
+    identity.addName(x11.value(QStringLiteral("class")).toString());
+    identity.addName(x11.value(QStringLiteral("instance")).toString());
     identity.processId = node->value(QStringLiteral("pid")).toInteger();
-    appendLower(identity.names, ProcessNames::executable(identity.processId));
+    identity.addName(ProcessNames::executable(identity.processId));
     return identity;
 }
 

@@ -29,12 +29,6 @@ unsigned long cardinalProperty(Display* display, Window window, const char* name
     return value;
 }
 
-void appendLower(QStringList& names, const char* name) {
-    const QString lower = QString::fromLocal8Bit(name).toLower();
-    if (!lower.isEmpty() && !names.contains(lower))
-        names << lower;
-}
-
 } // namespace
 
 X11ActiveWindow::X11ActiveWindow(X11Display& display)
@@ -56,16 +50,14 @@ ActiveWindow::Identity X11ActiveWindow::identifyNow() {
             return;
         XClassHint hint{nullptr, nullptr};
         if (XGetClassHint(display, window, &hint)) {
-            appendLower(identity.names, hint.res_class);
-            appendLower(identity.names, hint.res_name);
+            identity.addName(QString::fromLocal8Bit(hint.res_class));
+            identity.addName(QString::fromLocal8Bit(hint.res_name));
             XFree(hint.res_name);
             XFree(hint.res_class);
         }
         identity.processId = qint64(cardinalProperty(display, window, "_NET_WM_PID", XA_CARDINAL));
     });
-    const QString executable = ProcessNames::executable(identity.processId);
-    if (!executable.isEmpty() && !identity.names.contains(executable))
-        identity.names << executable;
+    identity.addName(ProcessNames::executable(identity.processId));
     return identity;
 }
 
