@@ -1,8 +1,9 @@
 // Prints the local cloud's server-side figures: how long an upload of 5 to 60 s of speech takes to
-// recognise with one decoder and with every core, how quick v1/me stays while eight transcriptions run,
-// requests per second for v1/me and v1/process, and the decoder settings table (word error rate and
-// real-time factor on the flite voices, clean and in noise) behind the recogniser's defaults.
-// Run: build/<config>/bench/devcloud_bench [uploads] [load] [rate] [settings]   (default: all of them)
+// recognise with one decoder and with every core, how long a streamed dictation takes to finish after
+// its last chunk, how quick v1/me stays while eight transcriptions run, requests per second for v1/me and v1/process,
+// and the decoder settings table (word error rate and real-time factor on the flite voices, clean and in noise) behind
+// the recogniser's defaults. Run: build/<config>/bench/devcloud_bench [uploads] [stream] [load] [rate] [settings]
+// (default: all of them)
 #include "devcloud/DevCloudServer.h"
 #include "devcloud/PronouncingDictionary.h"
 #include "devcloud/SpeechRecognizer.h"
@@ -97,6 +98,41 @@ void uploadLatency(const QString& folder) {
         std::printf("  %6.1f s  %11.0f ms  %11.0f ms  %4.0f/%3.0f%%\n", pieces.audioSeconds, whole.milliseconds,
                     pieces.milliseconds, 100 * test::wordErrorRate(speech.text, whole.text),
                     100 * test::wordErrorRate(speech.text, pieces.text));
+    }
+}
+
+// A dictation streamed as it is spoken, a quarter second at a time: how long finishing takes after the
+// last chunk (what stop waits for) and the words, for sentences with pauses and for speech without any.
+void streamedFinish(const QString& folder) {
+    const QString models = devcloud::SpeechRecognizer::defaultModelDirectory();
+    const devcloud::PronouncingDictionary dictionary(models + QStringLiteral("/cmudict-en-us.dict"));
+    devcloud::SpeechRecognizer recognizer(models, dictionary, 1);
+    recognizer.recognize(std::vector<int16_t>(1600, 0), {}); // loads the model
+    std::printf("Streamed: last chunk to text, server side; decoding while spoken (RTF)\n");
+    std::printf("  %8s  %-34s  %-34s\n", "speech", "sentences with pauses", "without a pause");
+    const auto stream = [&](const test::Speech& speech) {
+        const std::vector<int16_t> samples = test::samplesOfWav(speech.wav);
+        const auto utterance = recognizer.startUtterance({});
+        QElapsedTimer feeding;
+        feeding.start();
+        for (std::size_t at = 0; at < samples.size(); at += 4000)
+            utterance->feed({samples.begin() + std::ptrdiff_t(at),
+                             samples.begin() + std::ptrdiff_t(std::min(samples.size(), at + 4000))});
+        const double rtf = feeding.nsecsElapsed() / 1e9 / speech.seconds;
+        QElapsedTimer finishing;
+        finishing.start();
+        const QString heard = utterance->finish();
+        return QStringLiteral("%1 ms  WER %2%  RTF %3  %4 cuts")
+            .arg(finishing.nsecsElapsed() / 1e6, 5, 'f', 0)
+            .arg(100 * test::wordErrorRate(speech.text, heard), 3, 'f', 0)
+            .arg(rtf, 4, 'f', 2)
+            .arg(utterance->segments() - 1);
+    };
+    for (const double seconds : {10.0, 30.0, 60.0}) {
+        const test::Speech paused = test::speakForAtLeast(seconds, folder, QStringLiteral("p%1").arg(seconds));
+        const test::Speech continuous = test::speakWithoutPauses(seconds, folder, QStringLiteral("c%1").arg(seconds));
+        std::printf("  %6.0f s  %-34s  %-34s\n", seconds, qPrintable(stream(paused)), qPrintable(stream(continuous)));
+        std::fflush(stdout);
     }
 }
 
@@ -243,9 +279,11 @@ int main(int argc, char* argv[]) {
                 std::thread::hardware_concurrency());
     QStringList sections = app.arguments().mid(1);
     if (sections.isEmpty())
-        sections = {"uploads", "load", "rate", "settings"};
+        sections = {"uploads", "stream", "load", "rate", "settings"};
     if (sections.contains("uploads"))
         uploadLatency(folder.path());
+    if (sections.contains("stream"))
+        streamedFinish(folder.path());
     if (sections.contains("load"))
         probesUnderLoad(folder.path());
     if (sections.contains("rate")) {

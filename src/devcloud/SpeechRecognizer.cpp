@@ -8,6 +8,7 @@
 #include <pocketsphinx.h>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace parlanote::devcloud {
 
@@ -36,8 +37,11 @@ SpeechRecognizer::~SpeechRecognizer() = default;
 // Measured on the flite voices, clean and at 20 dB SNR (bench/devcloud_bench settings): capping the
 // active models per frame at 5000 costs no word and saves about 30 % of the time; 3000 begins to cost
 // words in noise.
+// Silence stays in: a streamed utterance is cut at the words' frames, which must be the audio's own
+// (same word error rate, about a tenth slower on utterances with silence around them).
 QStringList SpeechRecognizer::defaultDecoderSettings() {
-    return {QStringLiteral("-maxhmmpf"), QStringLiteral("5000")};
+    return {QStringLiteral("-maxhmmpf"), QStringLiteral("5000"), QStringLiteral("-remove_silence"),
+            QStringLiteral("no")};
 }
 
 std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::makeDecoder() const {
@@ -222,10 +226,13 @@ void SpeechRecognizer::Utterance::feed(const std::vector<int16_t>& samples) {
         return;
     ps_process_raw(m_decoder->decoder, samples.data(), samples.size(), FALSE, FALSE);
     m_samples += qint64(samples.size());
-    m_segmentSamples += qint64(samples.size());
+    m_segment.insert(m_segment.end(), samples.begin(), samples.end());
     followLoudness(samples);
-    if (m_segmentSamples >= segmentSamples && m_quietSamples >= pauseSamples)
-        cut();
+    const auto held = qint64(m_segment.size());
+    if (held >= pauseCutAfter && m_quietSamples >= pauseSamples)
+        cutAtPause();
+    else if (held >= wordCutAfter)
+        cutAtWord();
 }
 
 // Counts the quiet at the end of what was heard, in 10 ms frames: quiet is at least 15 dB below the
@@ -245,28 +252,122 @@ void SpeechRecognizer::Utterance::followLoudness(const std::vector<int16_t>& sam
 }
 
 // Ends the decoder's utterance in the pause and goes on with a new one: the words so far are kept.
-void SpeechRecognizer::Utterance::cut() {
-    endSegment();
-    ps_start_utt(m_decoder->decoder);
-    m_segmentSamples = 0;
+void SpeechRecognizer::Utterance::cutAtPause() {
+    ps_end_utt(m_decoder->decoder);
+    keep(hypothesis());
+    startSegment({});
     m_quietSamples = 0;
-    ++m_segments;
 }
 
-// The decoder's last pass over the segment; its words join those heard so far.
-void SpeechRecognizer::Utterance::endSegment() {
+namespace {
+
+// A word of the decoder's segmentation as written ("read(2)" is a second pronunciation of "read"); empty
+// for silence and noise ("<sil>", "</s>", "[NOISE]").
+QString spokenWord(const char* word) {
+    const QString written = QString::fromUtf8(word);
+    if (written.isEmpty() || written.startsWith(u'<') || written.startsWith(u'[') || written.startsWith(u'+'))
+        return {};
+    const qsizetype variant = written.indexOf(u'(');
+    return variant > 0 ? written.left(variant) : written;
+}
+
+} // namespace
+
+// Speech without a pause: the decoder's last pass over the segment, then a cut at the quietest boundary
+// between the words it heard, at least holdBack before the end of what was heard (the words there lack
+// what follows). The words before the cut are kept; the audio after it is decoded again at the start of
+// the next segment.
+void SpeechRecognizer::Utterance::cutAtWord() {
     ps_end_utt(m_decoder->decoder);
+    const std::vector<Boundary> boundaries = boundariesUpTo((qint64(m_segment.size()) - holdBack) / frameSamples);
+    const auto quietest = std::min_element(boundaries.begin(), boundaries.end(), [&](const auto& a, const auto& b) {
+        return loudnessAround(a.frame) < loudnessAround(b.frame);
+    });
+    if (quietest == boundaries.end()) { // one long sound: nothing to cut at but its end
+        keep(hypothesis());
+        startSegment({});
+        return;
+    }
+    const auto at = m_segment.begin() + std::ptrdiff_t(quietest->frame * frameSamples);
+    std::vector<int16_t> carried(at, m_segment.end());
+    m_segment.erase(at, m_segment.end());
+    keep(quietest->wordsBefore.join(u' '));
+    startSegment(std::move(carried));
+}
+
+// The boundaries between the words of the segment's last pass within boundaryReach before the latest
+// frame, each with the words before it.
+std::vector<SpeechRecognizer::Utterance::Boundary> SpeechRecognizer::Utterance::boundariesUpTo(qint64 latest) const {
+    struct Word {
+        QString written;
+        int start = 0;
+        int end = 0;
+    };
+    std::vector<Word> heard;
+    for (ps_seg_t* seg = ps_seg_iter(m_decoder->decoder); seg; seg = ps_seg_next(seg)) {
+        Word word{spokenWord(ps_seg_word(seg))};
+        ps_seg_frames(seg, &word.start, &word.end);
+        heard.push_back(word);
+    }
+    // The decoder counts frames from its first utterance on: this segment's are its last ones.
+    const qint64 first = heard.empty() ? 0 : heard.back().end + 1 - ps_get_n_frames(m_decoder->decoder);
+    std::vector<Boundary> boundaries;
+    QStringList before;
+    for (const Word& word : heard) {
+        const qint64 end = word.end + 1 - first;
+        if (end > latest)
+            break;
+        if (!word.written.isEmpty())
+            before << word.written;
+        if (end >= latest - boundaryReach / frameSamples)
+            boundaries.push_back({end, before});
+    }
+    return boundaries;
+}
+
+// The energy of the audio within 30 ms of a frame boundary of the segment.
+double SpeechRecognizer::Utterance::loudnessAround(qint64 frame) const {
+    const auto from = std::size_t(std::max<qint64>(0, (frame - 3) * frameSamples));
+    const auto to = std::min(m_segment.size(), std::size_t((frame + 3) * frameSamples));
+    double energy = 0;
+    for (std::size_t i = from; i < to; ++i)
+        energy += double(m_segment[i]) * m_segment[i];
+    return energy / double(std::max<std::size_t>(1, to - from));
+}
+
+QString SpeechRecognizer::Utterance::hypothesis() const {
     int32 score = 0;
-    if (const char* hypothesis = ps_get_hyp(m_decoder->decoder, &score); hypothesis && *hypothesis)
-        m_heard << QString::fromUtf8(hypothesis);
+    const char* words = ps_get_hyp(m_decoder->decoder, &score);
+    return words ? QString::fromUtf8(words) : QString();
+}
+
+// The segment so far is finished with these words.
+void SpeechRecognizer::Utterance::keep(const QString& words) {
+    if (!words.isEmpty())
+        m_heard << words;
+    m_finished.push_back({std::move(m_segment), words});
+    m_segment.clear();
+}
+
+void SpeechRecognizer::Utterance::startSegment(std::vector<int16_t> carried) {
+    ps_start_utt(m_decoder->decoder);
+    m_segment = std::move(carried);
+    if (!m_segment.empty())
+        ps_process_raw(m_decoder->decoder, m_segment.data(), m_segment.size(), FALSE, FALSE);
+    ++m_segments;
 }
 
 QString SpeechRecognizer::Utterance::finish() {
     if (!m_decoder)
         return {};
-    endSegment();
+    ps_end_utt(m_decoder->decoder);
+    keep(hypothesis());
     m_owner.giveBack(std::move(m_decoder));
     return m_heard.join(u' ');
+}
+
+std::vector<SpeechRecognizer::Utterance::Segment> SpeechRecognizer::Utterance::takeFinished() {
+    return std::exchange(m_finished, {});
 }
 
 } // namespace parlanote::devcloud

@@ -37,11 +37,19 @@ public:
     struct Decoder;
     // One utterance decoded as its audio arrives: holds a decoder of the pool until it is finished or
     // destroyed. Not thread-safe: one caller at a time. The decoder's last pass runs over everything since
-    // the last cut, so after at least segmentSamples of audio the utterance is cut at the next pause
-    // (pauseSamples at least 15 dB below the loudest 10 ms so far): finishing then has only the last
-    // segment left, however long the dictation.
+    // the last cut, so the utterance is cut as it goes: at a pause (pauseSamples at least 15 dB below the
+    // loudest 10 ms so far) once a segment holds pauseCutAfter of audio, and, for speech without pauses,
+    // at the last word boundary the decoder heard once it holds wordCutAfter (the last holdBack of audio
+    // is decoded again with what follows). Finishing then has at most a few seconds left, however long
+    // the dictation.
     class Utterance {
     public:
+        // A finished stretch of the utterance: its audio and the words heard in it.
+        struct Segment {
+            std::vector<int16_t> samples;
+            QString words;
+        };
+
         Utterance(SpeechRecognizer& owner, const QMap<QString, QStringList>& vocabulary);
         ~Utterance();
         Utterance(const Utterance&) = delete;
@@ -49,25 +57,43 @@ public:
         void feed(const std::vector<int16_t>& samples);
         // The words heard; the decoder goes back to the pool.
         QString finish();
+        // The segments finished since the last call, in order (after finish(), the last one too).
+        std::vector<Segment> takeFinished();
         qint64 sampleCount() const { return m_samples; }
         int segments() const { return m_segments; }
 
-        static constexpr qint64 segmentSamples = 4 * 16000;
         static constexpr qint64 pauseSamples = 16000 / 4;
+        static constexpr qint64 pauseCutAfter = 2 * 16000;
+        // Measured (devcloud_bench stream): finishing takes about a tenth of a second, and speech without
+        // a pause loses about as many words as sentences with pauses.
+        static constexpr qint64 wordCutAfter = 4 * 16000;
+        static constexpr qint64 holdBack = 16000;
+        static constexpr qint64 boundaryReach = 16000; // how far before holdBack a cut may be
+        static constexpr qint64 frameSamples = 160;    // 10 ms
 
     private:
         void followLoudness(const std::vector<int16_t>& samples);
-        void cut();
-        void endSegment();
+        void cutAtPause();
+        void cutAtWord();
+        struct Boundary {
+            qint64 frame; // of the segment
+            QStringList wordsBefore;
+        };
+        std::vector<Boundary> boundariesUpTo(qint64 latest) const;
+        QString hypothesis() const;
+        double loudnessAround(qint64 frame) const;
+        void keep(const QString& words);
+        void startSegment(std::vector<int16_t> carried);
 
         SpeechRecognizer& m_owner;
         std::unique_ptr<Decoder> m_decoder;
         qint64 m_samples = 0;
-        qint64 m_segmentSamples = 0;
+        std::vector<int16_t> m_segment; // the audio since the last cut
         qint64 m_quietSamples = 0;
         double m_loudest = 0;
         int m_segments = 1;
         QStringList m_heard;
+        std::vector<Segment> m_finished;
     };
     // Decoders ready for the next caller: none of them knows an earlier caller's words.
     int idleDecoders();

@@ -766,22 +766,46 @@ private slots:
         QVERIFY2(wordErrorRate(sentences.join(u' '), *heard) <= 0.25, qPrintable(*heard));
     }
 
-    // A streamed dictation is cut at its pauses as it arrives, so finishing has only the last part left.
-    void streamedDictationIsCutAtPauses() {
+    // A streamed dictation is cut as it arrives, at its pauses or, without any, between its words: finishing
+    // has only the last few seconds left, and every sample is in exactly one segment.
+    void streamedDictationIsCutAsItArrives_data() {
+        QTest::addColumn<bool>("pauses");
+        QTest::newRow("sentences with pauses") << true;
+        QTest::newRow("one long sentence") << false;
+    }
+    void streamedDictationIsCutAsItArrives() {
+        QFETCH(bool, pauses);
         SpokenSentences spoken(1);
-        SpeechRecognizer& recognizer = spoken.recognizer;
-        const std::vector<int16_t>& samples = spoken.samples;
-        const auto utterance = recognizer.startUtterance({});
-        for (std::size_t at = 0; at < samples.size(); at += 4000)
+        const Speech continuous = pauses ? Speech() : speakWithoutPauses(10, spoken.folder.path(), "long");
+        const std::vector<int16_t> samples = pauses ? spoken.samples : samplesOfWav(continuous.wav);
+        const QString said = pauses ? sentences.join(u' ') : continuous.text;
+        const auto utterance = spoken.recognizer.startUtterance({});
+        std::vector<SpeechRecognizer::Utterance::Segment> segments;
+        for (std::size_t at = 0; at < samples.size(); at += 4000) {
             utterance->feed({samples.begin() + at, samples.begin() + std::min(samples.size(), at + 4000)});
+            for (auto& segment : utterance->takeFinished())
+                segments.push_back(std::move(segment));
+        }
         QElapsedTimer finishing;
         finishing.start();
         const QString heard = utterance->finish();
         qInfo("%d segments, finished in %lld ms: \"%s\"", utterance->segments(), finishing.elapsed(),
               qPrintable(heard));
-        QVERIFY(utterance->segments() >= 2);
-        QVERIFY2(wordErrorRate(sentences.join(u' '), heard) <= 0.25, qPrintable(heard));
-        QCOMPARE(recognizer.idleDecoders(), 1);
+        for (auto& segment : utterance->takeFinished())
+            segments.push_back(std::move(segment));
+        QVERIFY(segments.size() >= 2);
+        QVERIFY(qint64(segments.back().samples.size()) <= SpeechRecognizer::Utterance::wordCutAfter);
+        std::vector<int16_t> joined;
+        QStringList words;
+        for (const auto& segment : segments) {
+            joined.insert(joined.end(), segment.samples.begin(), segment.samples.end());
+            if (!segment.words.isEmpty())
+                words << segment.words;
+        }
+        QVERIFY(joined == samples);
+        QCOMPARE(words.join(u' '), heard);
+        QVERIFY2(wordErrorRate(said, heard) <= 0.25, qPrintable(heard));
+        QCOMPARE(spoken.recognizer.idleDecoders(), 1);
     }
 };
 

@@ -95,14 +95,28 @@ std::vector<int16_t> speakToSamples(const QString& text, const QString& folder, 
     return samplesOfWav(resampled);
 }
 
-Speech speakForAtLeast(double seconds, const QString& folder, const QString& name, const QString& voice) {
-    static const QStringList paragraph{"please send the quarterly report to the team by friday",
-                                       "the meeting is moved to three o'clock tomorrow afternoon",
-                                       "we need more time to finish the project before the end of the month",
-                                       "thank you for the notes you sent after the call",
-                                       "can you book a table for four people on saturday evening",
-                                       "the new office opens next week on the second floor"};
+namespace {
+
+const QStringList paragraph{"please send the quarterly report to the team by friday",
+                            "the meeting is moved to three o'clock tomorrow afternoon",
+                            "we need more time to finish the project before the end of the month",
+                            "thank you for the notes you sent after the call",
+                            "can you book a table for four people on saturday evening",
+                            "the new office opens next week on the second floor"};
+
+Speech written(const QString& folder, const QString& name, const QString& text, const std::vector<int16_t>& samples) {
     Speech speech;
+    speech.wav = folder + u'/' + name + QStringLiteral(".wav");
+    if (samples.empty() || !writeWav(speech.wav, samples))
+        return {};
+    speech.text = text;
+    speech.seconds = double(samples.size()) / 16000.0;
+    return speech;
+}
+
+} // namespace
+
+Speech speakForAtLeast(double seconds, const QString& folder, const QString& name, const QString& voice) {
     std::vector<int16_t> samples;
     QStringList said;
     for (int i = 0; double(samples.size()) / 16000.0 < seconds; ++i) {
@@ -114,12 +128,22 @@ Speech speakForAtLeast(double seconds, const QString& folder, const QString& nam
         samples.insert(samples.end(), 6400, int16_t(0)); // 0.4 s between sentences
         said.append(sentence);
     }
-    speech.wav = folder + u'/' + name + QStringLiteral(".wav");
-    if (!writeWav(speech.wav, samples))
-        return {};
-    speech.text = said.join(u' ');
-    speech.seconds = double(samples.size()) / 16000.0;
-    return speech;
+    return written(folder, name, said.join(u' '), samples);
+}
+
+// flite speaks sentences joined by "and" without a pause longer than a fifth of a second.
+Speech speakWithoutPauses(double seconds, const QString& folder, const QString& name) {
+    QStringList said;
+    std::vector<int16_t> samples;
+    for (int count = std::max(1, int(seconds / 3.5)); double(samples.size()) / 16000.0 < seconds; ++count) {
+        said.clear();
+        for (int i = 0; i < count; ++i)
+            said.append(paragraph[i % paragraph.size()]);
+        samples = speakToSamples(said.join(QStringLiteral(" and ")), folder, QStringLiteral("kal16"));
+        if (samples.empty())
+            return {};
+    }
+    return written(folder, name, said.join(QStringLiteral(" and ")), samples);
 }
 
 double wordErrorRate(const QString& said, const QString& heard) {

@@ -19,6 +19,8 @@ struct Speech {
 };
 Speech speakForAtLeast(double seconds, const QString& folder, const QString& name,
                        const QString& voice = QStringLiteral("kal16"));
+// One long sentence without a pause (as people dictate), at least `seconds` long.
+Speech speakWithoutPauses(double seconds, const QString& folder, const QString& name);
 // The text spoken by a flite voice, as 16 kHz mono samples; empty on failure.
 std::vector<int16_t> speakToSamples(const QString& text, const QString& folder, const QString& voice);
 // A 16 kHz mono 16-bit WAV file's samples, and the samples written as one.
