@@ -203,6 +203,8 @@ DevCloudServer::DevCloudServer(DevCloudOptions options)
     m_sessions = std::make_unique<TranscriptionSessions>(
         *m_recognizer, std::min(m_options.maxUploadBytes / 4000, qint64(m_options.maxAudioSeconds)) * 16000,
         m_options.recognizerWorkers);
+    if (m_options.recognizer)
+        m_sessions->sendSegmentsTo(*m_options.recognizer, [this](const QString& line) { log(line); });
     m_signIns = std::make_unique<SignInLimiter>(m_options.signInsPerAddress, m_options.signInsPerClient);
     m_signInSecret = m_options.signInSecret.isEmpty() ? randomSecret() : m_options.signInSecret;
     m_server->set_tcp_nodelay(true);
@@ -718,6 +720,8 @@ void DevCloudServer::finishSession(const httplib::Request& request, httplib::Res
         detail(response, 404, QStringLiteral("no such session"));
         return;
     }
+    log(QStringLiteral("transcribe_engine engine=%1").arg(heard->engine));
+    response.set_header("X-Parlanote-Engine", heard->engine.toStdString());
     reply(response, 200,
           {{QStringLiteral("text"), TextProcessor::applyVocabulary(heard->text, heard->vocabulary)},
            {QStringLiteral("language"), QStringLiteral("en")},

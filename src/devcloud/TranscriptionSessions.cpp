@@ -9,6 +9,11 @@ TranscriptionSessions::TranscriptionSessions(SpeechRecognizer& recognizer, qint6
     , m_maxSamples(maxSamples)
     , m_decoders(std::max(1, decoders)) {}
 
+void TranscriptionSessions::sendSegmentsTo(RemoteEngine engine, RemoteSegments::Log log) {
+    m_engine = std::move(engine);
+    m_log = std::move(log);
+}
+
 std::optional<QString> TranscriptionSessions::open(const QString& account,
                                                    const QMap<QString, QStringList>& vocabulary) {
     expireIdle();
@@ -20,6 +25,8 @@ std::optional<QString> TranscriptionSessions::open(const QString& account,
         session->utterance = m_recognizer.startUtterance(vocabulary);
     if (!session->utterance)
         return std::nullopt;
+    if (m_engine)
+        session->remote = std::make_unique<RemoteSegments>(*m_engine, vocabulary.keys(), m_log);
     session->lastUsed = Clock::now();
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::lock_guard lock(m_mutex);
@@ -63,6 +70,10 @@ TranscriptionSessions::Appended TranscriptionSessions::append(const QString& id,
         return Appended::tooLong;
     }
     session->utterance->feed(samples);
+    for (auto& segment : session->utterance->takeFinished()) {
+        if (session->remote)
+            session->remote->add(std::move(segment));
+    }
     ++session->nextSequence;
     // Only audio keeps a session alive: empty chunks cannot hold a recogniser.
     if (!samples.empty())
@@ -104,7 +115,15 @@ std::optional<TranscriptionSessions::Heard> TranscriptionSessions::finish(const 
     if (!session->utterance)
         return std::nullopt;
     const double seconds = double(session->utterance->sampleCount()) / 16000.0;
-    Heard heard{session->utterance->finish(), seconds, session->vocabulary};
+    Heard heard{session->utterance->finish(), seconds, session->vocabulary, QStringLiteral("builtin")};
+    if (session->remote) {
+        for (auto& segment : session->utterance->takeFinished())
+            session->remote->add(std::move(segment));
+        const RemoteSegments::Heard there = session->remote->finish();
+        heard.text = there.text;
+        if (there.anyFromEngine)
+            heard.engine = RemoteRecognizer::name;
+    }
     session->utterance.reset();
     return heard;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devcloud/RemoteSegments.h"
 #include "devcloud/SpeechRecognizer.h"
 
 #include <QMap>
@@ -19,7 +20,8 @@ namespace parlanote::devcloud {
 // one account, takes numbered chunks in order, and ends by finishing (the words heard) or by being
 // discarded. Idle sessions expire (chunks without audio do not count as use); nothing of a discarded or
 // expired session is kept. While another account waits, an account holds at most its share of the
-// decoders. Thread-safe.
+// decoders. With a speech engine elsewhere, each finished segment goes there while the user still
+// speaks (the built-in words stand in for any it does not answer). Thread-safe.
 class TranscriptionSessions {
 public:
     using Clock = std::chrono::steady_clock;
@@ -31,9 +33,12 @@ public:
         QString text;
         double seconds = 0;
         QMap<QString, QStringList> vocabulary;
+        QString engine; // "builtin", or RemoteRecognizer::name when any of the words came from there
     };
 
     TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples, int decoders);
+    // Sessions opened from now on send their segments to the engine; log is told what happens to them.
+    void sendSegmentsTo(RemoteEngine engine, RemoteSegments::Log log);
 
     // The new session's id; none when every decoder is busy with others' shares.
     std::optional<QString> open(const QString& account, const QMap<QString, QStringList>& vocabulary);
@@ -51,6 +56,7 @@ private:
         QString account;
         QMap<QString, QStringList> vocabulary;
         std::unique_ptr<SpeechRecognizer::Utterance> utterance;
+        std::unique_ptr<RemoteSegments> remote;
         int nextSequence = 0;
         Clock::time_point lastUsed;
         std::mutex mutex;
@@ -61,6 +67,8 @@ private:
     SpeechRecognizer& m_recognizer;
     qint64 m_maxSamples;
     int m_decoders;
+    std::optional<RemoteEngine> m_engine;
+    RemoteSegments::Log m_log;
     mutable std::mutex m_mutex;
     std::map<QString, std::shared_ptr<Session>> m_sessions;
 };

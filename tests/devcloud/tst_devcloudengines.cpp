@@ -3,13 +3,16 @@
 // built-in recogniser whenever that server does not answer.
 #include "CloudFixture.h"
 #include "core/cloud/CloudTranscriptionService.h"
+#include "core/cloud/StreamingTranscriptionService.h"
 #include "devcloud/RemoteRecognizer.h"
 #include "support/TaskRunner.h"
 #include "support/TestSpeech.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
 #include <QTest>
+#include <algorithm>
 
 using namespace parlanote;
 using namespace parlanote::test;
@@ -37,7 +40,22 @@ struct Watch {
         QMutexLocker lock(&mutex);
         return lines.join(u'\n') + u'\n' + served.join(u'\n');
     }
+    int count(const QString& text) {
+        const QString everything = all();
+        return int(everything.count(text));
+    }
 };
+
+// Speech handed to a stream as a recording does, a block at a time with the event loop turning.
+void feed(StreamingTranscriptionService& stream, const std::vector<int16_t>& pcm) {
+    std::vector<float> samples(pcm.size());
+    std::transform(pcm.begin(), pcm.end(), samples.begin(), [](int16_t sample) { return float(sample) / 32768.0f; });
+    for (std::size_t at = 0; at < samples.size(); at += 1600) {
+        stream.append(std::vector<float>(samples.begin() + qsizetype(at),
+                                         samples.begin() + qsizetype(std::min(at + 1600, samples.size()))));
+        QCoreApplication::processEvents();
+    }
+}
 
 } // namespace
 
@@ -75,6 +93,46 @@ private slots:
         QVERIFY(watchA.all().contains("transcribe_engine_fallback engine=openai-compatible reason=unreachable"));
         QVERIFY(watchA.all().contains("transcribe_engine engine=builtin"));
         // The key is the engine's business alone.
+        QVERIFY(!watchA.all().contains(keyForB));
+    }
+
+    // A streamed dictation's segments go to the engine while the user still speaks; finishing waits only
+    // for the last. With the engine gone, the built-in words stand in.
+    void streamedSegmentsGoToTheEngineAsTheyEnd() {
+        Watch watchB;
+        devcloud::DevCloudOptions optionsB;
+        watchB.attach(optionsB);
+        auto b = std::make_unique<Cloud>(optionsB);
+        const QString keyForB = b->signIn().accessToken;
+        Watch watchA;
+        devcloud::DevCloudOptions optionsA;
+        optionsA.recognizer = devcloud::RemoteEngine{b->base(), QStringLiteral("whisper-1"), keyForB};
+        watchA.attach(optionsA);
+        Cloud a(optionsA);
+        a.signIn();
+        const Speech speech = speakWithoutPauses(10, a.folder.path(), QStringLiteral("long"));
+        const std::vector<int16_t> samples = samplesOfWav(speech.wav);
+        QVERIFY(!samples.empty());
+        CloudTranscriptionService upload(a.base(), *a.auth, a.transport, a.clock);
+        StreamingTranscriptionService stream(a.base(), *a.auth, a.transport, upload);
+
+        stream.begin({});
+        feed(stream, samples);
+        QTRY_VERIFY_WITH_TIMEOUT(watchB.count("/v1/audio/transcriptions 200") >= 2, 30000); // before stop
+        const QString heard = runTask(stream.transcribe(a.folder.filePath("never-uploaded.m4a"), {}), 60000);
+        qInfo("through the engine, streamed: \"%s\"", qPrintable(heard));
+        QVERIFY2(wordErrorRate(speech.text, heard) <= 0.3, qPrintable(heard));
+        QVERIFY(watchA.all().contains("transcribe_segment_sent engine=openai-compatible segment=1"));
+        QVERIFY(watchA.all().contains("transcribe_engine engine=openai-compatible"));
+        QVERIFY(!watchA.all().contains("transcribe_engine_fallback"));
+
+        b.reset();
+        stream.begin({});
+        feed(stream, samples);
+        const QString again = runTask(stream.transcribe(a.folder.filePath("never-uploaded.m4a"), {}), 60000);
+        QVERIFY2(wordErrorRate(speech.text, again) <= 0.3, qPrintable(again));
+        QVERIFY(watchA.all().contains("transcribe_engine_fallback engine=openai-compatible reason=unreachable"));
+        QVERIFY(watchA.all().contains("transcribe_engine engine=builtin"));
         QVERIFY(!watchA.all().contains(keyForB));
     }
 
