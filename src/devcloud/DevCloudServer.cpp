@@ -6,6 +6,7 @@
 #include "devcloud/GuardedHttpServer.h"
 #include "devcloud/MultipartForm.h"
 #include "devcloud/PronouncingDictionary.h"
+#include "devcloud/RemoteWriter.h"
 #include "devcloud/SignInLimiter.h"
 #include "devcloud/SpeechRecognizer.h"
 #include "devcloud/TextProcessor.h"
@@ -199,6 +200,8 @@ DevCloudServer::DevCloudServer(DevCloudOptions options)
     m_recognizer = std::make_unique<SpeechRecognizer>(models, *m_dictionary, m_options.recognizerWorkers);
     if (m_options.recognizer)
         m_remote = std::make_unique<RemoteRecognizer>(*m_options.recognizer);
+    if (m_options.processor)
+        m_writer = std::make_unique<RemoteWriter>(*m_options.processor);
     // A streamed dictation may be as long as the largest upload holds (AAC at 32 kbit/s is 4 kB a second).
     m_sessions = std::make_unique<TranscriptionSessions>(
         *m_recognizer, std::min(m_options.maxUploadBytes / 4000, qint64(m_options.maxAudioSeconds)) * 16000,
@@ -750,7 +753,9 @@ void DevCloudServer::process(const httplib::Request& request, httplib::Response&
         reply(response, 200, {{QStringLiteral("text"), spelled}});
     } else if (mode == u"clean") {
         // The user's words keep the user's spelling, also where a sentence starts with one.
-        const QString cleaned = TextProcessor::clean(spelled, tone.toString());
+        const QString cleaned = written(
+            response, [&] { return m_writer->clean(spelled, tone.toString()); },
+            TextProcessor::clean(spelled, tone.toString()));
         reply(response, 200, {{QStringLiteral("text"), TextProcessor::applyVocabulary(cleaned, *vocabulary)}});
     } else if (mode == u"translate") {
         const QJsonValue source = body->value(QStringLiteral("source_language"));
@@ -759,9 +764,19 @@ void DevCloudServer::process(const httplib::Request& request, httplib::Response&
             detail(response, 400, QStringLiteral("\"translate\" needs a \"target_language\""));
             return;
         }
+        const QString cleaned = TextProcessor::clean(spelled, QString());
+        if (m_writer) {
+            const RemoteRecognizer::Answer answer = m_writer->translate(cleaned, target.toString());
+            if (answer.text) {
+                log(QStringLiteral("process_engine engine=%1").arg(RemoteWriter::name));
+                response.set_header("X-Parlanote-Engine", RemoteWriter::name.toStdString());
+                reply(response, 200, {{QStringLiteral("text"), *answer.text}});
+                return;
+            }
+            log(QStringLiteral("process_engine_fallback engine=%1 reason=%2").arg(RemoteWriter::name, answer.failure));
+        }
         const auto translated = TextProcessor::translate(
-            TextProcessor::clean(spelled, QString()),
-            source.isString() ? std::optional(source.toString()) : std::nullopt, target.toString());
+            cleaned, source.isString() ? std::optional(source.toString()) : std::nullopt, target.toString());
         if (const auto* unavailable = std::get_if<TranslationUnavailable>(&translated)) {
             reply(response, 502,
                   {{QStringLiteral("detail"),
@@ -773,6 +788,19 @@ void DevCloudServer::process(const httplib::Request& request, httplib::Response&
     } else {
         detail(response, 400, QStringLiteral("\"mode\" must be \"raw\", \"clean\" or \"translate\""));
     }
+}
+
+QString DevCloudServer::written(httplib::Response& response, const std::function<RemoteRecognizer::Answer()>& ask,
+                                const QString& builtIn) const {
+    if (!m_writer)
+        return builtIn;
+    const RemoteRecognizer::Answer answer = ask();
+    if (!answer.text)
+        log(QStringLiteral("process_engine_fallback engine=%1 reason=%2").arg(RemoteWriter::name, answer.failure));
+    const QString engine = answer.text ? RemoteWriter::name : QStringLiteral("builtin");
+    log(QStringLiteral("process_engine engine=%1").arg(engine));
+    response.set_header("X-Parlanote-Engine", engine.toStdString());
+    return answer.text.value_or(builtIn);
 }
 
 void DevCloudServer::expand(const httplib::Request& request, httplib::Response& response, const Caller&) {

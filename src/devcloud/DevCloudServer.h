@@ -29,6 +29,7 @@ class AccountDatabase;
 class GuardedHttpServer;
 class SignInLimiter;
 class PronouncingDictionary;
+class RemoteWriter;
 class SpeechRecognizer;
 class TranscriptionSessions;
 
@@ -56,6 +57,9 @@ struct DevCloudOptions {
     bool logRequests = true;
     // A speech engine elsewhere for whole recordings; the built-in recogniser answers whenever it does not.
     std::optional<RemoteEngine> recognizer;
+    // A language model elsewhere for clean-up and translation; the built-in processor answers whenever it
+    // does not (or its answer does not look like the text rewritten).
+    std::optional<RemoteEngine> processor;
     // Told every line the server logs (besides the request lines), for tests.
     std::function<void(const QString& line)> onLogLine;
     // Told about every request served, with its duration in milliseconds (benchmarks).
@@ -118,6 +122,9 @@ private:
     void finishSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void discardSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void process(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    // The writer's text when it answers well, else the built-in one; logged and named in a header.
+    QString written(httplib::Response& response, const std::function<RemoteRecognizer::Answer()>& ask,
+                    const QString& builtIn) const;
     void expand(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     static bool adminAllowed(const httplib::Request& request, httplib::Response& response);
     void addFault(const httplib::Request& request, httplib::Response& response);
@@ -129,6 +136,7 @@ private:
     std::unique_ptr<PronouncingDictionary> m_dictionary;
     std::unique_ptr<SpeechRecognizer> m_recognizer;
     std::unique_ptr<RemoteRecognizer> m_remote;
+    std::unique_ptr<RemoteWriter> m_writer;
     std::unique_ptr<TranscriptionSessions> m_sessions;
     std::unique_ptr<GuardedHttpServer> m_server;
     std::unique_ptr<SignInLimiter> m_signIns;

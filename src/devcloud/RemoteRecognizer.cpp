@@ -1,7 +1,5 @@
 #include "devcloud/RemoteRecognizer.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,17 +10,6 @@ namespace parlanote::devcloud {
 
 namespace {
 
-std::unique_ptr<httplib::Client> clientFor(const RemoteEngine& engine) {
-    const QUrl origin = engine.base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    auto client = std::make_unique<httplib::Client>(origin.toString(QUrl::FullyEncoded).toStdString());
-    client->set_connection_timeout(std::chrono::seconds(3));
-    client->set_read_timeout(RemoteRecognizer::answerLimit);
-    client->set_write_timeout(RemoteRecognizer::answerLimit);
-    if (!engine.key.isEmpty())
-        client->set_bearer_token_auth(engine.key.toStdString());
-    return client;
-}
-
 template <typename T>
 void appendLittleEndian(QByteArray& bytes, T value) {
     T little = qToLittleEndian(value);
@@ -31,41 +18,32 @@ void appendLittleEndian(QByteArray& bytes, T value) {
 
 } // namespace
 
-std::optional<RemoteEngine> loadRemoteEngine(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.exists())
-        return std::nullopt;
-    if (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-        *error = QStringLiteral("%1 holds a key and others may read it: chmod 600 it").arg(path);
-        return std::nullopt;
-    }
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1 cannot be read").arg(path);
-        return std::nullopt;
-    }
-    const QJsonObject recognizer = QJsonDocument::fromJson(file.readAll()).object().value("recognizer").toObject();
-    RemoteEngine engine;
-    engine.base = QUrl(recognizer.value("url").toString());
-    engine.model = recognizer.value("model").toString(engine.model);
-    engine.key = recognizer.value("key").toString();
-    if (!engine.base.isValid() || !QStringList{"http", "https"}.contains(engine.base.scheme())) {
-        *error = QStringLiteral("%1: \"recognizer\" needs a \"url\" starting with http:// or https://").arg(path);
-        return std::nullopt;
-    }
-    return engine;
-}
-
 RemoteRecognizer::RemoteRecognizer(RemoteEngine engine)
     : m_engine(std::move(engine)) {}
 
-// The base as given, with or without its "/v1".
-std::string RemoteRecognizer::path(const char* endpoint) const {
-    QString prefix = m_engine.base.path();
+std::unique_ptr<httplib::Client> RemoteRecognizer::clientFor(const RemoteEngine& engine,
+                                                             std::chrono::seconds answerLimit) {
+    const QUrl origin = engine.base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    auto client = std::make_unique<httplib::Client>(origin.toString(QUrl::FullyEncoded).toStdString());
+    client->set_connection_timeout(std::chrono::seconds(2));
+    client->set_read_timeout(answerLimit);
+    client->set_write_timeout(answerLimit);
+    if (!engine.key.isEmpty())
+        client->set_bearer_token_auth(engine.key.toStdString());
+    return client;
+}
+
+QString RemoteRecognizer::failureOf(httplib::Error error) {
+    return error == httplib::Error::Read ? QStringLiteral("timeout") : QStringLiteral("unreachable");
+}
+
+std::string RemoteRecognizer::endpoint(const QUrl& base, const char* name) {
+    QString prefix = base.path();
     while (prefix.endsWith(u'/'))
         prefix.chop(1);
     if (prefix.endsWith(QStringLiteral("/v1")))
         prefix.chop(3);
-    return (prefix + QStringLiteral("/v1/") + QLatin1String(endpoint)).toStdString();
+    return (prefix + QStringLiteral("/v1/") + QLatin1String(name)).toStdString();
 }
 
 QByteArray RemoteRecognizer::wav(const std::vector<int16_t>& samples) {
@@ -99,9 +77,9 @@ RemoteRecognizer::Answer RemoteRecognizer::transcribe(const std::vector<int16_t>
         form.push_back({"language", language.toStdString(), "", ""});
     if (!words.isEmpty())
         form.push_back({"prompt", words.join(QStringLiteral(", ")).toStdString(), "", ""});
-    const auto result = clientFor(m_engine)->Post(path("audio/transcriptions"), form);
+    const auto result = clientFor(m_engine, answerLimit)->Post(endpoint(m_engine.base, "audio/transcriptions"), form);
     if (!result)
-        return {std::nullopt, QStringLiteral("unreachable")};
+        return {std::nullopt, failureOf(result.error())};
     if (result->status != 200)
         return {std::nullopt, QStringLiteral("status_%1").arg(result->status)};
     const QJsonValue text = QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object().value("text");
@@ -111,9 +89,9 @@ RemoteRecognizer::Answer RemoteRecognizer::transcribe(const std::vector<int16_t>
 }
 
 RemoteRecognizer::Answer RemoteRecognizer::models() const {
-    const auto result = clientFor(m_engine)->Get(path("models"));
+    const auto result = clientFor(m_engine, answerLimit)->Get(endpoint(m_engine.base, "models"));
     if (!result)
-        return {std::nullopt, QStringLiteral("unreachable")};
+        return {std::nullopt, failureOf(result.error())};
     if (result->status != 200)
         return {std::nullopt, QStringLiteral("status_%1").arg(result->status)};
     QStringList ids;

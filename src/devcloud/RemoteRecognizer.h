@@ -6,8 +6,14 @@
 #include <QUrl>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace httplib {
+class Client;
+enum class Error;
+} // namespace httplib
 
 namespace parlanote::devcloud {
 
@@ -18,10 +24,6 @@ struct RemoteEngine {
     QString model = QStringLiteral("whisper-1");
     QString key; // never logged, never answered
 };
-
-// Reads the local cloud's engine file ({"recognizer": {"url", "model", "key"}}); none when the file does
-// not exist. A file others may read is refused (error says why): it holds a key.
-std::optional<RemoteEngine> loadRemoteEngine(const QString& path, QString* error);
 
 // Sends whole recordings to a RemoteEngine: multipart POST {base}/v1/audio/transcriptions with "file" (a
 // WAV), "model", "language", "prompt" (the vocabulary's words) and response_format "json". Blocking: called
@@ -43,10 +45,14 @@ public:
 
     // 16 kHz mono 16-bit PCM in a WAV file.
     static QByteArray wav(const std::vector<int16_t>& samples);
+    // The path of an endpoint under a base given with or without its "/v1".
+    static std::string endpoint(const QUrl& base, const char* name);
+    // A client for the engine's origin with its key, answering within answerLimit.
+    static std::unique_ptr<httplib::Client> clientFor(const RemoteEngine& engine, std::chrono::seconds answerLimit);
+    // "timeout" when the engine did not answer in time, else "unreachable".
+    static QString failureOf(httplib::Error error);
 
 private:
-    std::string path(const char* endpoint) const;
-
     RemoteEngine m_engine;
 };
 

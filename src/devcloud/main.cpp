@@ -1,4 +1,5 @@
 #include "devcloud/DevCloudServer.h"
+#include "devcloud/EngineFile.h"
 #include "devcloud/SignInSecretFile.h"
 
 #include <QCommandLineParser>
@@ -25,6 +26,19 @@ QCommandLineOption withDefault(const QString& name, const QString& description, 
 QString engineFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/parlanote-devcloud/engines.json");
+}
+
+// An engine of the file, with the command line's address and model in place of its own.
+std::optional<RemoteEngine> overridden(std::optional<RemoteEngine> engine, const QCommandLineParser& parser,
+                                       const QCommandLineOption& url, const QCommandLineOption& model,
+                                       const char* defaultModel) {
+    if (parser.isSet(url)) {
+        engine = engine.value_or(RemoteEngine{QUrl(), QString::fromLatin1(defaultModel), QString()});
+        engine->base = QUrl(parser.value(url));
+    }
+    if (parser.isSet(model) && engine)
+        engine->model = parser.value(model);
+    return engine;
 }
 
 struct Invocation {
@@ -70,11 +84,22 @@ Invocation parseOptions(const QCoreApplication& app) {
                                              QStringLiteral("The model to ask that server for [default: the engine "
                                                             "file's, else whisper-1]."),
                                              QStringLiteral("name"));
+    const QCommandLineOption processorUrl(
+        QStringLiteral("processor-url"),
+        QStringLiteral("An OpenAI-compatible chat server (a local language model) for clean-up and translation (its "
+                       "address without /v1); the built-in processor answers whenever it does not. The key, if it "
+                       "needs one, goes in %1.")
+            .arg(engineFile()),
+        QStringLiteral("url"));
+    const QCommandLineOption processorModel(QStringLiteral("processor-model"),
+                                            QStringLiteral("The model to ask that server for [default: the engine "
+                                                           "file's, else llama3.2]."),
+                                            QStringLiteral("name"));
     const QCommandLineOption checkEngine(QStringLiteral("check-engine"),
-                                         QStringLiteral("Say whether the speech server answers and which models it "
-                                                        "lists, then exit."));
-    parser.addOptions(
-        {host, port, db, apiKey, maxUpload, lifetime, testControls, recognizerUrl, recognizerModel, checkEngine});
+                                         QStringLiteral("Say whether the engines answer and which models they list, "
+                                                        "then exit."));
+    parser.addOptions({host, port, db, apiKey, maxUpload, lifetime, testControls, recognizerUrl, recognizerModel,
+                       processorUrl, processorModel, checkEngine});
     parser.process(app);
 
     Invocation invocation;
@@ -95,37 +120,33 @@ Invocation parseOptions(const QCoreApplication& app) {
         options.databasePath = folder + QStringLiteral("/devcloud.sqlite");
     }
     QString error;
-    options.recognizer = loadRemoteEngine(engineFile(), &error);
+    const Engines engines = EngineFile::load(engineFile(), &error);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "parlanote-devcloud: %s\n", qPrintable(error));
         std::exit(1);
     }
-    if (parser.isSet(recognizerUrl)) {
-        options.recognizer = options.recognizer.value_or(RemoteEngine{});
-        options.recognizer->base = QUrl(parser.value(recognizerUrl));
-    }
-    if (parser.isSet(recognizerModel) && options.recognizer)
-        options.recognizer->model = parser.value(recognizerModel);
+    options.recognizer = overridden(engines.recognizer, parser, recognizerUrl, recognizerModel, "whisper-1");
+    options.processor = overridden(engines.processor, parser, processorUrl, processorModel, "llama3.2");
     return invocation;
 }
 
-// What --check-engine says; the key is never printed.
-int checkEngine(const std::optional<RemoteEngine>& engine) {
+// What --check-engine says of one engine; the key is never printed.
+bool checkEngine(const char* role, const std::optional<RemoteEngine>& engine, const char* builtIn) {
     if (!engine) {
-        std::printf("No speech server is set: the built-in recogniser (PocketSphinx) answers.\n");
-        return 0;
+        std::printf("%s: none set, the built-in %s answers.\n", role, builtIn);
+        return true;
     }
     const RemoteRecognizer::Answer models = RemoteRecognizer(*engine).models();
     const QString where = engine->base.toString(QUrl::RemoveUserInfo);
     if (!models.text) {
-        std::printf("%s did not answer as an OpenAI-compatible server (%s).\n", qPrintable(where),
+        std::printf("%s: %s did not answer as an OpenAI-compatible server (%s).\n", role, qPrintable(where),
                     qPrintable(models.failure));
-        return 1;
+        return false;
     }
-    std::printf("%s answered; it lists: %s. Model in use: %s.\n", qPrintable(where),
+    std::printf("%s: %s answered; it lists: %s. Model in use: %s.\n", role, qPrintable(where),
                 qPrintable(models.text->isEmpty() ? QStringLiteral("no models") : *models.text),
                 qPrintable(engine->model));
-    return 0;
+    return true;
 }
 
 } // namespace
@@ -135,13 +156,20 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("parlanote-devcloud"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PARLANOTE_VERSION));
     const Invocation invocation = parseOptions(app);
-    if (invocation.checkEngine)
-        return checkEngine(invocation.options.recognizer);
+    if (invocation.checkEngine) {
+        const bool speech = checkEngine("Speech", invocation.options.recognizer, "recogniser (PocketSphinx)");
+        const bool text = checkEngine("Clean-up and translation", invocation.options.processor, "processor");
+        return speech && text ? 0 : 1;
+    }
     const DevCloudOptions& options = invocation.options;
     if (options.recognizer)
         std::fprintf(stderr, "parlanote-devcloud: whole recordings go to %s (model %s) first\n",
                      qPrintable(options.recognizer->base.toString(QUrl::RemoveUserInfo)),
                      qPrintable(options.recognizer->model));
+    if (options.processor)
+        std::fprintf(stderr, "parlanote-devcloud: clean-up and translation go to %s (model %s) first\n",
+                     qPrintable(options.processor->base.toString(QUrl::RemoveUserInfo)),
+                     qPrintable(options.processor->model));
 
     // The server's threads inherit a mask without SIGINT and SIGTERM; this thread waits for them.
     sigset_t stopSignals;

@@ -32,7 +32,7 @@ LoopbackHttpServer::LoopbackHttpServer()
         {
             std::unique_lock lock(m_mutex);
             m_received.append(received);
-            answer = next(received.path);
+            answer = m_responder ? m_responder(received) : next(received.path);
             // A delayed answer is cut short when the server stops.
             m_stopping.wait_for(lock, answer.delay, [this] { return m_stopped; });
         }
@@ -92,6 +92,11 @@ QList<LoopbackHttpServer::Received> LoopbackHttpServer::received() const {
 void LoopbackHttpServer::setRoute(const QByteArray& path, Answer answer) {
     std::lock_guard lock(m_mutex);
     m_routes.insert(path, std::move(answer));
+}
+
+void LoopbackHttpServer::setResponder(std::function<Answer(const Received&)> responder) {
+    std::lock_guard lock(m_mutex);
+    m_responder = std::move(responder);
 }
 
 LoopbackHttpServer::Answer LoopbackHttpServer::next(const QByteArray& path) {

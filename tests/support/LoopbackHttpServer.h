@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -46,6 +47,8 @@ public:
     void setDefault(Answer answer);
     // Every request for this path gets this answer, ahead of the script.
     void setRoute(const QByteArray& path, Answer answer);
+    // Every request gets what this makes of it, ahead of routes and script (called on a server thread).
+    void setResponder(std::function<Answer(const Received&)> responder);
     QUrl url(const QString& path = QStringLiteral("/")) const;
     quint16 port() const { return m_port; }
     QList<Received> received() const;
@@ -66,6 +69,7 @@ private:
     Answer m_default;
     QList<Received> m_received;
     QHash<QByteArray, Answer> m_routes;
+    std::function<Answer(const Received&)> m_responder;
 };
 
 } // namespace parlanote::test
