@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QProcess>
 #include <QTest>
 #include <algorithm>
 
@@ -240,6 +241,27 @@ private slots:
         nowhere.setPort(LoopbackHttpServer::closedPort());
         QCOMPARE(devcloud::RemoteWriter({nowhere, "llama3.2", {}}).clean(dictated, {}).failure,
                  QStringLiteral("unreachable"));
+    }
+
+    // The official client (from npm) transcribes through the local cloud's compatible route.
+    void theOfficialOpenAiClientTranscribesThroughIt() {
+        Cloud cloud;
+        const QString token = cloud.signIn().accessToken;
+        const QString wav = speakToWav(sentence, cloud.folder.path(), QStringLiteral("s"));
+        QVERIFY(!wav.isEmpty());
+        QVERIFY2(QFile::exists(PARLANOTE_NODE_MODULES "/openai"), "scripts/bootstrap installs the openai client");
+        QProcess node;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NODE_PATH"), QStringLiteral(PARLANOTE_NODE_MODULES));
+        node.setProcessEnvironment(environment);
+        node.start(QStringLiteral("node"), {QStringLiteral(PARLANOTE_OPENAI_SCRIPT),
+                                            cloud.base().resolved(QUrl("/v1")).toString(), token, wav});
+        QVERIFY(node.waitForFinished(90000));
+        const QStringList printed = QString::fromUtf8(node.readAllStandardOutput()).split(u'\n');
+        QVERIFY2(node.exitCode() == 0, node.readAllStandardError().constData());
+        qInfo("the openai client heard \"%s\"", qPrintable(printed.value(0)));
+        QVERIFY2(wordErrorRate(sentence, printed.value(0)) <= 0.35, qPrintable(printed.value(0)));
+        QCOMPARE(printed.value(1), QStringLiteral("pocketsphinx-en-us"));
     }
 
     // The OpenAI-compatible route: its form, its answers, and its key.
