@@ -79,11 +79,11 @@ bool DictationSession::start() {
     return !m_speechFile.isEmpty() && startCloud();
 }
 
-bool DictationSession::startCloud() {
+bool DictationSession::startCloud(const QProcessEnvironment& environment) {
     m_cloud = std::make_unique<Child>(
         buildDir() + "/src/devcloud/parlanote-devcloud",
         QStringList{"--port", QString::number(m_port), "--db", m_home.filePath("cloud.sqlite"), "--test-controls"},
-        QProcessEnvironment::systemEnvironment());
+        environment);
     return m_cloud->waitFor("listening");
 }
 

@@ -56,7 +56,7 @@ public:
     void stop();
     // The local cloud goes away and comes back on the same port with the same accounts.
     void stopCloud() { m_cloud.reset(); }
-    bool startCloud();
+    bool startCloud(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
     QProcessEnvironment appEnvironment() const;
     bool startApp(const QJsonObject& settings = {});
