@@ -1,6 +1,8 @@
 // Stop pressed to text landed, for the real application end to end: the shortcut pressed with XTest,
 // speech played into the virtual microphone, the text read from a real editor. Dictations of 5, 10, 30
-// and 60 s, recognised while spoken and (the stream broken at once) uploaded after stop, side by side.
+// and 60 s, recognised while spoken and (the stream broken at once) uploaded after stop, side by side;
+// then one long sentence without a pause, by the built-in recogniser and through a second local cloud
+// as the speech server.
 // Runs inside scripts/desktop-session (scripts/bench does this): e2e_bench [--runs N] [--seconds 5,10]
 #include "../tests/e2e/DictationSession.h"
 #include "support/TestSpeech.h"
@@ -51,6 +53,19 @@ QString figures(std::vector<Run> runs) {
         .arg(100 * errors / double(runs.size()), 4, 'f', 0);
 }
 
+// One row: the speech dictated `runs` times each way, the figures side by side.
+void row(DictationSession& s, const Speech& speech, int runs) {
+    std::vector<Run> streamed;
+    std::vector<Run> uploaded;
+    for (int i = 0; i < runs; ++i) {
+        streamed.push_back(dictate(s, speech, true));
+        uploaded.push_back(dictate(s, speech, false));
+    }
+    std::printf("  %6.1f s  %-30s  %-30s\n", speech.seconds, qPrintable(figures(streamed)),
+                qPrintable(figures(uploaded)));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -70,18 +85,20 @@ int main(int argc, char* argv[]) {
     }
     std::printf("Stop pressed to text landed, real application (%d runs each: min / median / max, mean WER)\n", runs);
     std::printf("  %8s  %-30s  %-30s\n", "speech", "recognised while spoken", "uploaded after stop");
-    for (const QString& length : lengths) {
-        const Speech speech = speakForAtLeast(length.toDouble(), folder.path(), "speech" + length);
-        std::vector<Run> streamed;
-        std::vector<Run> uploaded;
-        for (int i = 0; i < runs; ++i) {
-            streamed.push_back(dictate(s, speech, true));
-            uploaded.push_back(dictate(s, speech, false));
-        }
-        std::printf("  %6.1f s  %-30s  %-30s\n", speech.seconds, qPrintable(figures(streamed)),
-                    qPrintable(figures(uploaded)));
-        std::fflush(stdout);
+    std::printf("  sentences with pauses\n");
+    for (const QString& length : lengths)
+        row(s, speakForAtLeast(length.toDouble(), folder.path(), "speech" + length), runs);
+    std::printf("  one long sentence, without a pause\n");
+    for (const QString& length : {QStringLiteral("10"), QStringLiteral("60")})
+        row(s, speakWithoutPauses(length.toDouble(), folder.path(), "long" + length), runs);
+
+    const Speech long10 = speakWithoutPauses(10, folder.path(), QStringLiteral("long10"));
+    std::printf("  the same through a second local cloud as the speech server (OpenAI-compatible)\n");
+    if (!s.startSpeechServer()) {
+        std::fprintf(stderr, "e2e_bench: the speech server did not start\n");
+        return 1;
     }
+    row(s, long10, runs);
     s.stop();
     return 0;
 }

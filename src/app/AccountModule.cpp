@@ -8,6 +8,7 @@
 #include "core/auth/SignInAttempts.h"
 #include "core/auth/SignInCallbackGate.h"
 #include "core/auth/SupabaseAuthService.h"
+#include "core/cloud/CloudEngineSettings.h"
 #include "core/settings/SettingsModel.h"
 #include "core/support/Logger.h"
 #include "core/vocabulary/VocabularyClient.h"
@@ -31,6 +32,9 @@ AccountModule::AccountModule(PlatformServices& platform, SettingsModel& settings
     const auto baseURL = [&settings] { return settings.effectiveAPIBaseURL(); };
     m_me = std::make_unique<MeService>(baseURL, *m_auth, platform.transport);
     m_vocabularyClient = std::make_unique<VocabularyClient>(baseURL, *m_auth, platform.transport);
+    if (CloudEngineSettings::offeredAt(settings.effectiveAPIBaseURL()))
+        m_engineSettings =
+            std::make_unique<CloudEngineSettings>(settings.effectiveAPIBaseURL(), *m_auth, platform.transport);
     SignInCallbackGate::Actions actions;
     actions.fetchEmail = [me = m_me.get()](QString accessToken) { return me->fetchEmail(accessToken); };
     actions.confirm = [](QString email) { return askToSignIn(email); };
@@ -99,6 +103,10 @@ QCoro::Task<void> AccountModule::deleteAccountAndLog() {
     } catch (const Error& error) {
         appLog.error(QStringLiteral("account_delete_failed type=%1").arg(error.typeName()));
     }
+}
+
+EngineSettingsService* AccountModule::engineSettings() {
+    return m_engineSettings.get();
 }
 
 } // namespace parlanote

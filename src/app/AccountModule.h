@@ -14,6 +14,8 @@ class SettingsModel;
 class SignInAttempts;
 class SignInCallbackGate;
 class SupabaseAuthService;
+class CloudEngineSettings;
+class EngineSettingsService;
 class VocabularyClient;
 struct PlatformServices;
 struct StoredSession;
@@ -31,6 +33,8 @@ public:
     SupabaseAuthService& auth() { return *m_auth; }
     MeService& me() { return *m_me; }
     VocabularyClient& vocabularyClient() { return *m_vocabularyClient; }
+    // The local cloud's engines, where the API is the local cloud on this machine; else none.
+    EngineSettingsService* engineSettings();
     SignInAttempts& signInAttempts() { return *m_signInAttempts; }
 
     // False when the text is not a sign-in callback.
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<SupabaseAuthService> m_auth;
     std::unique_ptr<MeService> m_me;
     std::unique_ptr<VocabularyClient> m_vocabularyClient;
+    std::unique_ptr<CloudEngineSettings> m_engineSettings;
     std::unique_ptr<SignInAttempts> m_signInAttempts;
     std::unique_ptr<SignInCallbackGate> m_signInGate;
 };

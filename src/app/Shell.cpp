@@ -99,6 +99,7 @@ void Shell::buildPanel(UpdateController& updates, LoginItemService& loginItem) {
                      .history = &m_dictation.history(),
                      .retryDictation = [self](const QString& id) { return self && self->retryFromPanel(id); },
                      .microphones = m_microphones.get(),
+                     .engines = m_account.engineSettings(),
                      .recentPasteTargets =
                          [dictation = QPointer(&m_dictation)] {
                              return dictation ? dictation->recentPasteTargets() : QList<PasteTarget>();

@@ -3,6 +3,7 @@
 #include "core/support/HiddenCharacters.h"
 #include "devcloud/AccountDatabase.h"
 #include "devcloud/AudioDecoder.h"
+#include "devcloud/EngineSettings.h"
 #include "devcloud/GuardedHttpServer.h"
 #include "devcloud/MultipartForm.h"
 #include "devcloud/PronouncingDictionary.h"
@@ -198,16 +199,14 @@ DevCloudServer::DevCloudServer(DevCloudOptions options)
         m_options.modelDirectory.isEmpty() ? SpeechRecognizer::defaultModelDirectory() : m_options.modelDirectory;
     m_dictionary = std::make_unique<PronouncingDictionary>(models + QStringLiteral("/cmudict-en-us.dict"));
     m_recognizer = std::make_unique<SpeechRecognizer>(models, *m_dictionary, m_options.recognizerWorkers);
-    if (m_options.recognizer)
-        m_remote = std::make_unique<RemoteRecognizer>(*m_options.recognizer);
-    if (m_options.processor)
-        m_writer = std::make_unique<RemoteWriter>(*m_options.processor);
+    m_engines =
+        std::make_unique<EngineSettings>(Engines{m_options.recognizer, m_options.processor}, m_options.engineFile);
     // A streamed dictation may be as long as the largest upload holds (AAC at 32 kbit/s is 4 kB a second).
     m_sessions = std::make_unique<TranscriptionSessions>(
         *m_recognizer, std::min(m_options.maxUploadBytes / 4000, qint64(m_options.maxAudioSeconds)) * 16000,
         m_options.recognizerWorkers);
-    if (m_options.recognizer)
-        m_sessions->sendSegmentsTo(*m_options.recognizer, [this](const QString& line) { log(line); });
+    m_sessions->sendSegmentsTo([this] { return m_engines->current().recognizer; },
+                               [this](const QString& line) { log(line); });
     m_signIns = std::make_unique<SignInLimiter>(m_options.signInsPerAddress, m_options.signInsPerClient);
     m_signInSecret = m_options.signInSecret.isEmpty() ? randomSecret() : m_options.signInSecret;
     m_server->set_tcp_nodelay(true);
@@ -291,6 +290,9 @@ void DevCloudServer::addRoutes() {
     // The same recogniser through the OpenAI-compatible API, for other tools and other local clouds.
     server.Post("/v1/audio/transcriptions", upload(&DevCloudServer::transcribeLikeOpenAI));
     server.Get("/v1/models", signedIn(&DevCloudServer::models));
+    server.Get("/_engines", signedIn(&DevCloudServer::engineSettings));
+    server.Put("/_engines", signedInWithBody(&DevCloudServer::changeEngines, maxJsonBytes));
+    server.Post("/_engines/test", signedInWithBody(&DevCloudServer::testEngine, maxJsonBytes));
     server.Post("/v1/transcribe/sessions", signedInWithBody(&DevCloudServer::openSession, maxJsonBytes));
     server.Post(R"(/v1/transcribe/sessions/([0-9a-f-]{36})/audio)",
                 signedInWithBody(&DevCloudServer::appendToSession, maxJsonBytes));
@@ -512,7 +514,8 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
     }
     // A remote engine may know other languages; the built-in recogniser knows English alone.
     const QString language = QString::fromStdString(request.get_file_value("language").content);
-    if (!m_remote && !language.isEmpty() && language != u"en") {
+    const std::optional<RemoteEngine> engineInUse = m_engines->current().recognizer;
+    if (!engineInUse && !language.isEmpty() && language != u"en") {
         detail(response, 415,
                QStringLiteral("speech in \"%1\" cannot be recognised here; only English (en)").arg(language));
         return;
@@ -531,8 +534,9 @@ void DevCloudServer::transcribe(const httplib::Request& request, httplib::Respon
         return;
     std::optional<QString> heard;
     QString engine = QStringLiteral("builtin");
-    if (m_remote) {
-        const RemoteRecognizer::Answer answer = m_remote->transcribe(*samples, language, vocabulary->keys());
+    if (engineInUse) {
+        const RemoteRecognizer::Answer answer =
+            RemoteRecognizer(*engineInUse).transcribe(*samples, language, vocabulary->keys());
         if (answer.text) {
             heard = answer.text;
             engine = RemoteRecognizer::name;
@@ -749,12 +753,16 @@ void DevCloudServer::process(const httplib::Request& request, httplib::Response&
         return;
     }
     const QString spelled = TextProcessor::applyVocabulary(text.toString(), *vocabulary);
+    const std::optional<RemoteEngine> processor = m_engines->current().processor;
+    const std::optional<RemoteWriter> writer =
+        processor ? std::optional<RemoteWriter>(std::in_place, *processor) : std::nullopt;
     if (mode == u"raw") {
         reply(response, 200, {{QStringLiteral("text"), spelled}});
     } else if (mode == u"clean") {
         // The user's words keep the user's spelling, also where a sentence starts with one.
         const QString cleaned = written(
-            response, [&] { return m_writer->clean(spelled, tone.toString()); },
+            response, writer ? &*writer : nullptr,
+            [&](const RemoteWriter& remote) { return remote.clean(spelled, tone.toString()); },
             TextProcessor::clean(spelled, tone.toString()));
         reply(response, 200, {{QStringLiteral("text"), TextProcessor::applyVocabulary(cleaned, *vocabulary)}});
     } else if (mode == u"translate") {
@@ -765,8 +773,8 @@ void DevCloudServer::process(const httplib::Request& request, httplib::Response&
             return;
         }
         const QString cleaned = TextProcessor::clean(spelled, QString());
-        if (m_writer) {
-            const RemoteRecognizer::Answer answer = m_writer->translate(cleaned, target.toString());
+        if (writer) {
+            const RemoteRecognizer::Answer answer = writer->translate(cleaned, target.toString());
             if (answer.text) {
                 log(QStringLiteral("process_engine engine=%1").arg(RemoteWriter::name));
                 response.set_header("X-Parlanote-Engine", RemoteWriter::name.toStdString());
@@ -790,11 +798,12 @@ void DevCloudServer::process(const httplib::Request& request, httplib::Response&
     }
 }
 
-QString DevCloudServer::written(httplib::Response& response, const std::function<RemoteRecognizer::Answer()>& ask,
+QString DevCloudServer::written(httplib::Response& response, const RemoteWriter* writer,
+                                const std::function<RemoteRecognizer::Answer(const RemoteWriter&)>& ask,
                                 const QString& builtIn) const {
-    if (!m_writer)
+    if (!writer)
         return builtIn;
-    const RemoteRecognizer::Answer answer = ask();
+    const RemoteRecognizer::Answer answer = ask(*writer);
     if (!answer.text)
         log(QStringLiteral("process_engine_fallback engine=%1 reason=%2").arg(RemoteWriter::name, answer.failure));
     const QString engine = answer.text ? RemoteWriter::name : QStringLiteral("builtin");
@@ -819,6 +828,71 @@ void DevCloudServer::expand(const httplib::Request& request, httplib::Response& 
 
 // Test controls: from this machine only, never from a web page (a browser sends Origin and cannot add
 // the custom header to a simple request).
+// The engines are this machine's owner's business: the route is absent for anyone else, and for a page
+// in a browser (which cannot send the header without asking first, and sends its Origin).
+bool DevCloudServer::engineSettingsAllowed(const httplib::Request& request, httplib::Response& response) const {
+    const std::string& from = request.remote_addr;
+    const bool loopback = from == "127.0.0.1" || from == "::1" || from == "::ffff:127.0.0.1";
+    if (!loopback || m_options.engineFile.isEmpty() || request.has_header("Origin") ||
+        request.get_header_value(settingsHeader) != "1") {
+        detail(response, 404, QStringLiteral("not found"));
+        return false;
+    }
+    return true;
+}
+
+void DevCloudServer::engineSettings(const httplib::Request& request, httplib::Response& response, const Caller&) {
+    if (engineSettingsAllowed(request, response))
+        reply(response, 200, m_engines->describe());
+}
+
+void DevCloudServer::changeEngines(const httplib::Request& request, httplib::Response& response, const Caller&) {
+    if (!engineSettingsAllowed(request, response))
+        return;
+    const auto body = jsonBody(request, response);
+    if (!body)
+        return;
+    QString error;
+    const auto engines = m_engines->changed(*body, &error);
+    if (!engines) {
+        detail(response, 400, error);
+        return;
+    }
+    if (!m_engines->apply(*engines)) {
+        detail(response, 500, QStringLiteral("the engine file could not be written"));
+        return;
+    }
+    log(QStringLiteral("engines_changed recognizer=%1 processor=%2")
+            .arg(engines->recognizer ? RemoteRecognizer::name : EngineSettings::builtIn,
+                 engines->processor ? RemoteWriter::name : EngineSettings::builtIn));
+    reply(response, 200, m_engines->describe());
+}
+
+// Tries an engine before it is saved: what its server answers for its list of models.
+void DevCloudServer::testEngine(const httplib::Request& request, httplib::Response& response, const Caller&) {
+    if (!engineSettingsAllowed(request, response))
+        return;
+    const auto body = jsonBody(request, response);
+    if (!body)
+        return;
+    const QString role = body->value(QStringLiteral("role")).toString();
+    if (role != u"recognizer" && role != u"processor") {
+        detail(response, 400, QStringLiteral("\"role\" must be \"recognizer\" or \"processor\""));
+        return;
+    }
+    QString error;
+    const auto engine = m_engines->candidate(*body, role, &error);
+    if (!engine) {
+        detail(response, 400, error);
+        return;
+    }
+    const RemoteRecognizer::Answer models = RemoteRecognizer(*engine).models();
+    reply(response, 200,
+          {{QStringLiteral("reached"), models.text.has_value()},
+           {QStringLiteral("models"), models.text.value_or(QString())},
+           {QStringLiteral("failure"), models.failure}});
+}
+
 bool DevCloudServer::adminAllowed(const httplib::Request& request, httplib::Response& response) {
     const std::string& from = request.remote_addr;
     const bool loopback = from == "127.0.0.1" || from == "::1" || from == "::ffff:127.0.0.1";

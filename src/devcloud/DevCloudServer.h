@@ -29,6 +29,7 @@ class AccountDatabase;
 class GuardedHttpServer;
 class SignInLimiter;
 class PronouncingDictionary;
+class EngineSettings;
 class RemoteWriter;
 class SpeechRecognizer;
 class TranscriptionSessions;
@@ -60,6 +61,9 @@ struct DevCloudOptions {
     // A language model elsewhere for clean-up and translation; the built-in processor answers whenever it
     // does not (or its answer does not look like the text rewritten).
     std::optional<RemoteEngine> processor;
+    // Where the engines the user sets from the application are saved (the engine file); empty: they cannot
+    // be set that way, and the route is absent.
+    QString engineFile;
     // Told every line the server logs (besides the request lines), for tests.
     std::function<void(const QString& line)> onLogLine;
     // Told about every request served, with its duration in milliseconds (benchmarks).
@@ -72,6 +76,8 @@ class DevCloudServer {
 public:
     // The test controls under /_admin/, when on, answer only loopback callers that send this header as "1".
     static constexpr const char* adminHeader = "X-Parlanote-Admin";
+    // The engine settings under /_engines answer only loopback callers that send this header as "1".
+    static constexpr const char* settingsHeader = "X-Parlanote-Settings";
     // Bodies of uploads may hold this little per second of audio at the least: a few bytes cannot claim
     // minutes of it.
     static constexpr qint64 minUploadBytesPerSecond = 250;
@@ -123,8 +129,14 @@ private:
     void discardSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void process(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     // The writer's text when it answers well, else the built-in one; logged and named in a header.
-    QString written(httplib::Response& response, const std::function<RemoteRecognizer::Answer()>& ask,
+    QString written(httplib::Response& response, const RemoteWriter* writer,
+                    const std::function<RemoteRecognizer::Answer(const RemoteWriter&)>& ask,
                     const QString& builtIn) const;
+    // The engine settings, for the application's settings page on this machine.
+    bool engineSettingsAllowed(const httplib::Request& request, httplib::Response& response) const;
+    void engineSettings(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void changeEngines(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void testEngine(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void expand(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     static bool adminAllowed(const httplib::Request& request, httplib::Response& response);
     void addFault(const httplib::Request& request, httplib::Response& response);
@@ -135,8 +147,7 @@ private:
     std::unique_ptr<AccountDatabase> m_accounts;
     std::unique_ptr<PronouncingDictionary> m_dictionary;
     std::unique_ptr<SpeechRecognizer> m_recognizer;
-    std::unique_ptr<RemoteRecognizer> m_remote;
-    std::unique_ptr<RemoteWriter> m_writer;
+    std::unique_ptr<EngineSettings> m_engines;
     std::unique_ptr<TranscriptionSessions> m_sessions;
     std::unique_ptr<GuardedHttpServer> m_server;
     std::unique_ptr<SignInLimiter> m_signIns;

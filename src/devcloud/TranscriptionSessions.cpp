@@ -9,7 +9,7 @@ TranscriptionSessions::TranscriptionSessions(SpeechRecognizer& recognizer, qint6
     , m_maxSamples(maxSamples)
     , m_decoders(std::max(1, decoders)) {}
 
-void TranscriptionSessions::sendSegmentsTo(RemoteEngine engine, RemoteSegments::Log log) {
+void TranscriptionSessions::sendSegmentsTo(EngineInUse engine, RemoteSegments::Log log) {
     m_engine = std::move(engine);
     m_log = std::move(log);
 }
@@ -25,8 +25,8 @@ std::optional<QString> TranscriptionSessions::open(const QString& account,
         session->utterance = m_recognizer.startUtterance(vocabulary);
     if (!session->utterance)
         return std::nullopt;
-    if (m_engine)
-        session->remote = std::make_unique<RemoteSegments>(*m_engine, vocabulary.keys(), m_log);
+    if (const auto engine = m_engine ? m_engine() : std::nullopt)
+        session->remote = std::make_unique<RemoteSegments>(*engine, vocabulary.keys(), m_log);
     session->lastUsed = Clock::now();
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::lock_guard lock(m_mutex);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,8 +38,10 @@ public:
     };
 
     TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples, int decoders);
-    // Sessions opened from now on send their segments to the engine; log is told what happens to them.
-    void sendSegmentsTo(RemoteEngine engine, RemoteSegments::Log log);
+    // Each session sends its segments to the engine in use when it opens, if any; log is told what happens
+    // to them.
+    using EngineInUse = std::function<std::optional<RemoteEngine>()>;
+    void sendSegmentsTo(EngineInUse engine, RemoteSegments::Log log);
 
     // The new session's id; none when every decoder is busy with others' shares.
     std::optional<QString> open(const QString& account, const QMap<QString, QStringList>& vocabulary);
@@ -67,7 +70,7 @@ private:
     SpeechRecognizer& m_recognizer;
     qint64 m_maxSamples;
     int m_decoders;
-    std::optional<RemoteEngine> m_engine;
+    EngineInUse m_engine;
     RemoteSegments::Log m_log;
     mutable std::mutex m_mutex;
     std::map<QString, std::shared_ptr<Session>> m_sessions;

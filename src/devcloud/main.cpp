@@ -125,6 +125,7 @@ Invocation parseOptions(const QCoreApplication& app) {
         std::fprintf(stderr, "parlanote-devcloud: %s\n", qPrintable(error));
         std::exit(1);
     }
+    options.engineFile = engineFile();
     options.recognizer = overridden(engines.recognizer, parser, recognizerUrl, recognizerModel, "whisper-1");
     options.processor = overridden(engines.processor, parser, processorUrl, processorModel, "llama3.2");
     return invocation;

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSaveFile>
+#include <QTcpServer>
 #include <QTest>
 #include <QUrl>
+#include <QUrlQuery>
 #include <functional>
 #include <httplib.h>
 
@@ -85,6 +88,48 @@ bool DictationSession::startCloud(const QProcessEnvironment& environment) {
         QStringList{"--port", QString::number(m_port), "--db", m_home.filePath("cloud.sqlite"), "--test-controls"},
         environment);
     return m_cloud->waitFor("listening");
+}
+
+bool DictationSession::startSpeechServer() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return false;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    m_speechServer = std::make_unique<Child>(buildDir() + "/src/devcloud/parlanote-devcloud",
+                                             QStringList{"--port", QString::number(port), "--db", ":memory:"},
+                                             QProcessEnvironment::systemEnvironment());
+    QFile secret(LocalSignInSecret::path(port));
+    if (!m_speechServer->waitFor("listening") || !secret.open(QIODevice::ReadOnly))
+        return false;
+    const auto page =
+        httplib::Client("127.0.0.1", port)
+            .Post("/signin", "email=engine%40example.com&secret=" + secret.readAll().trimmed().toStdString(),
+                  "application/x-www-form-urlencoded");
+    if (!page)
+        return false;
+    m_speechServerKey =
+        QUrlQuery(QUrl(QString::fromStdString(page->get_header_value("Location")))).queryItemValue("access_token");
+
+    QDir().mkpath(m_cloudConfig.filePath("parlanote-devcloud"));
+    QSaveFile engines(m_cloudConfig.filePath("parlanote-devcloud/engines.json"));
+    if (m_speechServerKey.isEmpty() || !engines.open(QIODevice::WriteOnly) ||
+        !engines.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    const QJsonObject recognizer{{"url", QString("http://127.0.0.1:%1").arg(port)}, {"key", m_speechServerKey}};
+    engines.write(QJsonDocument(QJsonObject{{"recognizer", recognizer}}).toJson());
+    if (!engines.commit())
+        return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", m_cloudConfig.path());
+    stopCloud();
+    return startCloud(environment);
+}
+
+bool DictationSession::forgetSpeechServer() {
+    m_speechServer.reset();
+    stopCloud();
+    return startCloud();
 }
 
 void DictationSession::stop() {

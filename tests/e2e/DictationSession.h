@@ -58,6 +58,16 @@ public:
     void stopCloud() { m_cloud.reset(); }
     bool startCloud(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
+    // A second local cloud becomes the first one's speech server (as an OpenAI-compatible one, with an
+    // account's access token as its key): the first starts again with it in its engine file.
+    bool startSpeechServer();
+    Child& speechServer() { return *m_speechServer; }
+    const QString& speechServerKey() const { return m_speechServerKey; }
+    // The speech server goes away; the local cloud still points at it.
+    void stopSpeechServer() { m_speechServer.reset(); }
+    // The local cloud starts again with its own recogniser alone.
+    bool forgetSpeechServer();
+
     QProcessEnvironment appEnvironment() const;
     bool startApp(const QJsonObject& settings = {});
     // Signs in as the browser and the desktop would: the sign-in page's callback handed to a second launch.
@@ -121,6 +131,9 @@ private:
     QString m_speechFile;
     int m_port = 0;
     std::unique_ptr<Child> m_cloud;
+    std::unique_ptr<Child> m_speechServer;
+    QString m_speechServerKey;
+    QTemporaryDir m_cloudConfig;
     std::unique_ptr<Child> m_app;
     std::unique_ptr<Child> m_target;
 };

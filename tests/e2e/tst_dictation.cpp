@@ -2,19 +2,14 @@
 // local cloud, a target editor, speech played into the virtual microphone and the shortcut pressed with
 // XTest.
 #include "DictationSession.h"
-#include "core/auth/LocalSignInSecret.h"
 #include "support/DesktopQueries.h"
 #include "support/TestSpeech.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTcpServer>
 #include <QTest>
-#include <QUrlQuery>
 #include <httplib.h>
 
 using namespace parlanote::test;
@@ -171,41 +166,9 @@ private slots:
     // answering as an OpenAI-compatible one) while the user speaks; with that server gone, its own
     // recogniser answers and nothing is lost.
     void aDictationLandsThroughAnotherSpeechServer() {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 portB = probe.serverPort();
-        probe.close();
-        auto b = std::make_unique<Child>(buildDir() + "/src/devcloud/parlanote-devcloud",
-                                         QStringList{"--port", QString::number(portB), "--db", ":memory:"},
-                                         QProcessEnvironment::systemEnvironment());
-        QVERIFY(b->waitFor("listening"));
-        QFile secret(parlanote::LocalSignInSecret::path(portB));
-        QVERIFY(secret.open(QIODevice::ReadOnly));
-        const auto page =
-            httplib::Client("127.0.0.1", portB)
-                .Post("/signin", "email=engine%40example.com&secret=" + secret.readAll().trimmed().toStdString(),
-                      "application/x-www-form-urlencoded");
-        QVERIFY(page);
-        const QString keyForB =
-            QUrlQuery(QUrl(QString::fromStdString(page->get_header_value("Location")))).queryItemValue("access_token");
-        QVERIFY(!keyForB.isEmpty());
-
-        // The local cloud starts again with B as its speech server, its key in its engine file.
-        QTemporaryDir config;
-        QDir().mkpath(config.filePath("parlanote-devcloud"));
-        QSaveFile engines(config.filePath("parlanote-devcloud/engines.json"));
-        QVERIFY(engines.open(QIODevice::WriteOnly));
-        QVERIFY(engines.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-        engines.write(
-            QJsonDocument(QJsonObject{{"recognizer", QJsonObject{{"url", QString("http://127.0.0.1:%1").arg(portB)},
-                                                                 {"key", keyForB}}}})
-                .toJson());
-        QVERIFY(engines.commit());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_CONFIG_HOME", config.path());
-        s.stopCloud();
-        QVERIFY(s.startCloud(environment));
+        QVERIFY(s.startSpeechServer());
         QVERIFY(s.cloud().output().contains("whole recordings go to"));
+        Child* b = &s.speechServer();
 
         QTemporaryDir folder;
         const Speech speech = speakWithoutPauses(10, folder.path(), "long");
@@ -232,18 +195,17 @@ private slots:
         QVERIFY(b->count("POST /v1/audio/transcriptions 200") > answeredBeforeStop);
         const QString cloudLog = s.cloud().output();
         QVERIFY(cloudLog.contains("transcribe_engine engine=openai-compatible"));
-        QVERIFY(!cloudLog.contains(keyForB));
+        QVERIFY(!cloudLog.contains(s.speechServerKey()));
 
-        b.reset();
+        s.stopSpeechServer();
+        b = nullptr;
         dictate();
         if (QTest::currentTestFailed())
             return;
         QVERIFY(s.cloud().output().contains("transcribe_engine_fallback engine=openai-compatible reason=unreachable"));
         QVERIFY(s.cloud().output().contains("transcribe_engine engine=builtin"));
         QCOMPARE(s.leftoverRecordings(), QStringList{});
-
-        s.stopCloud();
-        QVERIFY(s.startCloud());
+        QVERIFY(s.forgetSpeechServer());
     }
 
     void targetOffTheBusGetsItThroughTheClipboard() {

@@ -12,6 +12,7 @@ namespace parlanote {
 class AccountStore;
 class BundleInfo;
 class DictationHistory;
+class EngineSettingsService;
 class LoginItemService;
 class MicrophoneList;
 class NotificationCenter;
@@ -50,6 +51,8 @@ struct PanelContext {
     std::function<bool(const QString&)> retryDictation;
     // The capture devices the settings page offers.
     MicrophoneList* microphones = nullptr;
+    // The local cloud's engines; none unless the API is the local cloud on this machine.
+    EngineSettingsService* engines = nullptr;
     // The windows dictations went to lately, newest first, for their paste keys.
     std::function<QList<PasteTarget>()> recentPasteTargets = [] { return QList<PasteTarget>(); };
 };

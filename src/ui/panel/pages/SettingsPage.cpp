@@ -16,6 +16,7 @@
 #include "ui/panel/components/RecordingModeCard.h"
 #include "ui/panel/components/SecondaryButton.h"
 #include "ui/panel/components/SegmentedControl.h"
+#include "ui/panel/pages/EnginesSection.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -291,6 +292,10 @@ QWidget* SettingsPage::buildGeneralTab() {
     });
     layout->addWidget(login);
     layout->addWidget(PanelStyle::caption(QStringLiteral("Start Parlanote automatically when you log in."), tab));
+    if (m_context.engines) {
+        m_engines = new EnginesSection(*m_context.engines, tab);
+        layout->addWidget(m_engines);
+    }
     layout->addWidget(PanelStyle::caption(QStringLiteral("About"), tab));
     layout->addWidget(new QLabel(QStringLiteral("Version  ") + m_context.version, tab));
     layout->addWidget(new QLabel(updatesLine(m_context.updates), tab));

@@ -11,12 +11,14 @@ class QPushButton;
 
 namespace parlanote {
 
+class EnginesSection;
 class FieldPill;
 class SecondaryButton;
 class SegmentedControl;
 
 // The settings page: dictation (shortcut and recording mode, HUD position, paste hints), pasting (the keys
-// for each application, clipboard history), general (launch at login, version and updates) and account
+// for each application, clipboard history), general (launch at login, the local cloud's engines, version
+// and updates) and account
 // (e-mail, log out, delete with confirmation).
 class SettingsPage : public QWidget {
     Q_OBJECT
@@ -48,6 +50,8 @@ public:
     // The paste keys' choice for an application, as its row shows it.
     FieldPill* pasteKeysPill(const QString& application) const;
     void openPasteKeys(const QString& application);
+    // The local cloud's engines (general tab), where the API is the local cloud on this machine.
+    EnginesSection* enginesSection() const { return m_engines; }
 
 private:
     QWidget* buildDictationTab();
@@ -67,6 +71,7 @@ private:
     QWidget* m_pasteKeys = nullptr;
     QMap<QString, PasteTarget> m_pasteTargets;
     QMap<QString, FieldPill*> m_pasteKeysPills;
+    EnginesSection* m_engines = nullptr;
     QWidget* m_confirmation = nullptr;
     SecondaryButton* m_confirmDelete = nullptr;
     QLabel* m_deleteError = nullptr;
