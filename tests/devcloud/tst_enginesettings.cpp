@@ -119,6 +119,12 @@ private slots:
         QVERIFY(described->body.find("\"key_set\":true") != std::string::npos);
         QVERIFY(!e.log().contains(chat.key()));
         QVERIFY(e.log().contains("engines_changed recognizer=builtin processor=openai-compatible"));
+
+        // Opened again, the section shows what was saved.
+        EnginesSection reopened(client);
+        QTRY_COMPARE(reopened.choices().processor.url, chat.base().toString());
+        QCOMPARE(fieldsOf(reopened)[3]->text(), chat.base().toString());
+        QCOMPARE(reopened.choices().processor.model, QStringLiteral("llama3.2"));
     }
 
     // Saved again without a key for the same address, the key stays; built in again, it is gone.

@@ -2,6 +2,7 @@
 // over a light and a dark window, as PNG files: scripts/screenshots runs it inside the headless desktop.
 #include "core/account/AccountStore.h"
 #include "core/auth/SignInAttempts.h"
+#include "core/cloud/EngineSettingsService.h"
 #include "core/history/DictationHistory.h"
 #include "core/paste/PermissionsManager.h"
 #include "core/settings/SettingsModel.h"
@@ -26,6 +27,7 @@
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/PanelWindow.h"
 #include "ui/panel/pages/CompanionPanelPages.h"
+#include "ui/panel/pages/EnginesSection.h"
 #include "ui/panel/pages/OverviewPage.h"
 #include "ui/panel/pages/SettingsPage.h"
 
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QScrollArea>
 #include <QTest>
 #include <cstdio>
 
@@ -152,6 +155,25 @@ void savePanels(const QString& folder, bool light) {
     FakeWorkspace workspace;
     PermissionsManager permissionsManager(accessibility, keys, microphone, clock);
     PanelContext context{settings, vocabulary, account, notifications, nullptr, QStringLiteral("0.1.0")};
+    // The local cloud's engines: speech through a server on this machine, clean-up built in.
+    struct ShownEngines : EngineSettingsService {
+        QCoro::Task<EngineChoices> load() override {
+            EngineChoices shown;
+            shown.recognizer.server = true;
+            shown.recognizer.url = QStringLiteral("http://127.0.0.1:8080");
+            shown.recognizer.model = QStringLiteral("large-v3");
+            shown.recognizer.keySet = true;
+            co_return shown;
+        }
+        QCoro::Task<EngineChoices> save(EngineChoices saved) override { co_return saved; }
+        QCoro::Task<EngineCheck> test(Role, EngineChoice) override {
+            EngineCheck check;
+            check.reached = true;
+            check.said = QStringLiteral("large-v3, distil-large-v3");
+            co_return check;
+        }
+    } engines;
+    context.engines = &engines;
     context.deleteAccount = []() -> QCoro::Task<void> { throw std::runtime_error("refused"); };
     context.bundle = &bundle;
     context.workspace = &workspace;
@@ -222,6 +244,12 @@ void savePanels(const QString& folder, bool light) {
     shoot(QStringLiteral("detail-settings-pasting"));
     page->selectTab(SettingsPage::Tab::general);
     shoot(QStringLiteral("detail-settings-general"));
+    page->enginesSection()->test();
+    for (QWidget* up = page->enginesSection(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up))
+            scroll->ensureWidgetVisible(page->enginesSection(), 0, 0);
+    clock.advance(std::chrono::seconds(1));
+    shoot(QStringLiteral("detail-settings-engines-tested"));
     page->selectTab(SettingsPage::Tab::account);
     shoot(QStringLiteral("detail-settings-account"));
     page->requestDelete();
