@@ -224,6 +224,11 @@ SpeechRecognizer::Utterance::~Utterance() {
 void SpeechRecognizer::Utterance::feed(const std::vector<int16_t>& samples) {
     if (!m_decoder || samples.empty())
         return;
+    // A cut between words costs a few hundred milliseconds: it is made when more audio comes, so that the
+    // last chunk before finishing never waits for one.
+    if (m_wordCutDue)
+        cutAtWord();
+    m_wordCutDue = false;
     ps_process_raw(m_decoder->decoder, samples.data(), samples.size(), FALSE, FALSE);
     m_samples += qint64(samples.size());
     m_segment.insert(m_segment.end(), samples.begin(), samples.end());
@@ -231,8 +236,8 @@ void SpeechRecognizer::Utterance::feed(const std::vector<int16_t>& samples) {
     const auto held = qint64(m_segment.size());
     if (held >= pauseCutAfter && m_quietSamples >= pauseSamples)
         cutAtPause();
-    else if (held >= wordCutAfter)
-        cutAtWord();
+    else
+        m_wordCutDue = held >= wordCutAfter;
 }
 
 // Counts the quiet at the end of what was heard, in 10 ms frames: quiet is at least 15 dB below the

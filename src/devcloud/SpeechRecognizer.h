@@ -39,9 +39,9 @@ public:
     // destroyed. Not thread-safe: one caller at a time. The decoder's last pass runs over everything since
     // the last cut, so the utterance is cut as it goes: at a pause (pauseSamples at least 15 dB below the
     // loudest 10 ms so far) once a segment holds pauseCutAfter of audio, and, for speech without pauses,
-    // at the last word boundary the decoder heard once it holds wordCutAfter (the last holdBack of audio
-    // is decoded again with what follows). Finishing then has at most a few seconds left, however long
-    // the dictation.
+    // at a boundary between words the decoder heard once it holds wordCutAfter (the audio after it is
+    // decoded again with what follows). Finishing then has at most a few seconds left, however long the
+    // dictation.
     class Utterance {
     public:
         // A finished stretch of the utterance: its audio and the words heard in it.
@@ -90,6 +90,7 @@ public:
         qint64 m_samples = 0;
         std::vector<int16_t> m_segment; // the audio since the last cut
         qint64 m_quietSamples = 0;
+        bool m_wordCutDue = false;
         double m_loudest = 0;
         int m_segments = 1;
         QStringList m_heard;

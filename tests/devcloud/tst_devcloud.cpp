@@ -794,7 +794,7 @@ private slots:
         for (auto& segment : utterance->takeFinished())
             segments.push_back(std::move(segment));
         QVERIFY(segments.size() >= 2);
-        QVERIFY(qint64(segments.back().samples.size()) <= SpeechRecognizer::Utterance::wordCutAfter);
+        QVERIFY(qint64(segments.back().samples.size()) <= SpeechRecognizer::Utterance::wordCutAfter + 4000);
         std::vector<int16_t> joined;
         QStringList words;
         for (const auto& segment : segments) {
