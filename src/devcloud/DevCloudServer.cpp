@@ -666,7 +666,8 @@ void DevCloudServer::log(const QString& line) const {
 }
 
 // Streaming: a session is opened with the upload's optional fields (as JSON), fed numbered chunks of
-// 16 kHz mono 16-bit little-endian PCM, and finished with the reply v1/transcribe gives.
+// 16 kHz mono 16-bit little-endian PCM (those sent after the user stopped marked "last=1"), and finished
+// with the reply v1/transcribe gives.
 void DevCloudServer::openSession(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
     const auto body = request.body.empty() ? std::optional(QJsonObject()) : jsonBody(request, response);
     if (!body)
@@ -705,7 +706,9 @@ void DevCloudServer::appendToSession(const httplib::Request& request, httplib::R
     std::vector<int16_t> samples(request.body.size() / 2);
     if (!samples.empty())
         std::memcpy(samples.data(), request.body.data(), request.body.size());
-    switch (m_sessions->append(QString::fromStdString(request.matches[1]), caller.account.id, sequence, samples)) {
+    const bool last = request.get_param_value("last") == "1";
+    switch (
+        m_sessions->append(QString::fromStdString(request.matches[1]), caller.account.id, sequence, samples, last)) {
     case TranscriptionSessions::Appended::ok:
         response.status = 204;
         return;

@@ -221,12 +221,12 @@ SpeechRecognizer::Utterance::~Utterance() {
     }
 }
 
-void SpeechRecognizer::Utterance::feed(const std::vector<int16_t>& samples) {
+void SpeechRecognizer::Utterance::feed(const std::vector<int16_t>& samples, bool moreToCome) {
     if (!m_decoder || samples.empty())
         return;
-    // A cut between words costs a few hundred milliseconds: it is made when more audio comes, so that the
-    // last chunk before finishing never waits for one.
-    if (m_wordCutDue)
+    // A cut between words costs a few hundred milliseconds: it is made when more audio comes, and never
+    // with the audio that comes after stop, which finishing covers anyway.
+    if (m_wordCutDue && moreToCome)
         cutAtWord();
     m_wordCutDue = false;
     ps_process_raw(m_decoder->decoder, samples.data(), samples.size(), FALSE, FALSE);
@@ -237,7 +237,7 @@ void SpeechRecognizer::Utterance::feed(const std::vector<int16_t>& samples) {
     if (held >= pauseCutAfter && m_quietSamples >= pauseSamples)
         cutAtPause();
     else
-        m_wordCutDue = held >= wordCutAfter;
+        m_wordCutDue = moreToCome && held >= wordCutAfter;
 }
 
 // Counts the quiet at the end of what was heard, in 10 ms frames: quiet is at least 15 dB below the

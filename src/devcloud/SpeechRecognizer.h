@@ -54,7 +54,8 @@ public:
         ~Utterance();
         Utterance(const Utterance&) = delete;
         Utterance& operator=(const Utterance&) = delete;
-        void feed(const std::vector<int16_t>& samples);
+        // moreToCome false: finishing follows, so no cut is prepared.
+        void feed(const std::vector<int16_t>& samples, bool moreToCome = true);
         // The words heard; the decoder goes back to the pool.
         QString finish();
         // The segments finished since the last call, in order (after finish(), the last one too).

@@ -54,7 +54,7 @@ std::shared_ptr<TranscriptionSessions::Session> TranscriptionSessions::take(cons
 }
 
 TranscriptionSessions::Appended TranscriptionSessions::append(const QString& id, const QString& account, int sequence,
-                                                              const std::vector<int16_t>& samples) {
+                                                              const std::vector<int16_t>& samples, bool last) {
     expireIdle();
     const std::shared_ptr<Session> session = find(id, account);
     if (!session)
@@ -69,7 +69,7 @@ TranscriptionSessions::Appended TranscriptionSessions::append(const QString& id,
         take(id, account);
         return Appended::tooLong;
     }
-    session->utterance->feed(samples);
+    session->utterance->feed(samples, !last);
     for (auto& segment : session->utterance->takeFinished()) {
         if (session->remote)
             session->remote->add(std::move(segment));

@@ -45,7 +45,9 @@ public:
 
     // The new session's id; none when every decoder is busy with others' shares.
     std::optional<QString> open(const QString& account, const QMap<QString, QStringList>& vocabulary);
-    Appended append(const QString& id, const QString& account, int sequence, const std::vector<int16_t>& samples);
+    // last: the audio after the user stopped; finishing follows.
+    Appended append(const QString& id, const QString& account, int sequence, const std::vector<int16_t>& samples,
+                    bool last = false);
     std::optional<Heard> finish(const QString& id, const QString& account);
     bool discard(const QString& id, const QString& account);
     int count() const;

@@ -781,11 +781,16 @@ private slots:
         const QString said = pauses ? sentences.join(u' ') : continuous.text;
         const auto utterance = spoken.recognizer.startUtterance({});
         std::vector<SpeechRecognizer::Utterance::Segment> segments;
+        int segmentsBeforeTheLastChunk = 0;
         for (std::size_t at = 0; at < samples.size(); at += 4000) {
-            utterance->feed({samples.begin() + at, samples.begin() + std::min(samples.size(), at + 4000)});
+            const bool last = at + 4000 >= samples.size(); // sent after stop: no cut is made with it
+            segmentsBeforeTheLastChunk = utterance->segments();
+            utterance->feed({samples.begin() + at, samples.begin() + std::min(samples.size(), at + 4000)}, !last);
             for (auto& segment : utterance->takeFinished())
                 segments.push_back(std::move(segment));
         }
+        if (!pauses)
+            QCOMPARE(utterance->segments(), segmentsBeforeTheLastChunk);
         QElapsedTimer finishing;
         finishing.start();
         const QString heard = utterance->finish();

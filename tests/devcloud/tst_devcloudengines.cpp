@@ -65,6 +65,27 @@ void feed(StreamingTranscriptionService& stream, const std::vector<int16_t>& pcm
     }
 }
 
+// Local cloud A, whose speech engine is local cloud B (as an OpenAI-compatible server, with the access
+// token of an account there as the key); each logs into its own watch.
+struct TwoClouds {
+    Watch watchA;
+    Watch watchB;
+    std::unique_ptr<Cloud> b;
+    QString keyForB;
+    std::unique_ptr<Cloud> a;
+    TwoClouds() {
+        devcloud::DevCloudOptions optionsB;
+        watchB.attach(optionsB);
+        b = std::make_unique<Cloud>(optionsB);
+        keyForB = b->signIn().accessToken;
+        devcloud::DevCloudOptions optionsA;
+        optionsA.recognizer = devcloud::RemoteEngine{b->base(), QStringLiteral("whisper-1"), keyForB};
+        watchA.attach(optionsA);
+        a = std::make_unique<Cloud>(optionsA);
+        a->signIn();
+    }
+};
+
 // Asks the local cloud to process text; the reply's text and the engine it names.
 std::pair<QString, QString> process(Cloud& cloud, const httplib::Headers& auth, const QJsonObject& request) {
     const auto reply =
@@ -99,18 +120,11 @@ class DevCloudEnginesTest : public QObject {
 
 private slots:
     void recordingsGoToTheEngineAndFallBackWhenItIsGone() {
-        Watch watchB;
-        devcloud::DevCloudOptions optionsB;
-        watchB.attach(optionsB);
-        auto b = std::make_unique<Cloud>(optionsB);
-        const QString keyForB = b->signIn().accessToken;
-
-        Watch watchA;
-        devcloud::DevCloudOptions optionsA;
-        optionsA.recognizer = devcloud::RemoteEngine{b->base(), QStringLiteral("whisper-1"), keyForB};
-        watchA.attach(optionsA);
-        Cloud a(optionsA);
-        a.signIn();
+        TwoClouds clouds;
+        Cloud& a = *clouds.a;
+        Watch& watchA = clouds.watchA;
+        Watch& watchB = clouds.watchB;
+        const QString& keyForB = clouds.keyForB;
         CloudTranscriptionService service(a.base(), *a.auth, a.transport, a.clock);
         const QString audio = speakToM4a(sentence, a.folder.path(), QStringLiteral("s"));
         QVERIFY(!audio.isEmpty());
@@ -122,7 +136,7 @@ private slots:
         QVERIFY(watchA.all().contains("transcribe_engine engine=openai-compatible"));
 
         // The engine goes away: the same recording is recognised here, and the log says why.
-        b.reset();
+        clouds.b.reset();
         const QString again = runTask(service.transcribe(audio, {}), 60000);
         QCOMPARE(again, heard);
         QVERIFY(watchA.all().contains("transcribe_engine_fallback engine=openai-compatible reason=unreachable"));
@@ -134,17 +148,11 @@ private slots:
     // A streamed dictation's segments go to the engine while the user still speaks; finishing waits only
     // for the last. With the engine gone, the built-in words stand in.
     void streamedSegmentsGoToTheEngineAsTheyEnd() {
-        Watch watchB;
-        devcloud::DevCloudOptions optionsB;
-        watchB.attach(optionsB);
-        auto b = std::make_unique<Cloud>(optionsB);
-        const QString keyForB = b->signIn().accessToken;
-        Watch watchA;
-        devcloud::DevCloudOptions optionsA;
-        optionsA.recognizer = devcloud::RemoteEngine{b->base(), QStringLiteral("whisper-1"), keyForB};
-        watchA.attach(optionsA);
-        Cloud a(optionsA);
-        a.signIn();
+        TwoClouds clouds;
+        Cloud& a = *clouds.a;
+        Watch& watchA = clouds.watchA;
+        Watch& watchB = clouds.watchB;
+        const QString& keyForB = clouds.keyForB;
         const Speech speech = speakWithoutPauses(10, a.folder.path(), QStringLiteral("long"));
         const std::vector<int16_t> samples = samplesOfWav(speech.wav);
         QVERIFY(!samples.empty());
@@ -161,7 +169,7 @@ private slots:
         QVERIFY(watchA.all().contains("transcribe_engine engine=openai-compatible"));
         QVERIFY(!watchA.all().contains("transcribe_engine_fallback"));
 
-        b.reset();
+        clouds.b.reset();
         stream.begin({});
         feed(stream, samples);
         const QString again = runTask(stream.transcribe(a.folder.filePath("never-uploaded.m4a"), {}), 60000);

@@ -36,8 +36,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 

@@ -136,8 +136,11 @@ QCoro::Task<void> StreamingTranscriptionService::pump(std::shared_ptr<Stream> st
             }
             const QByteArray chunk = stream->pending.left(chunkBytes);
             stream->pending.remove(0, chunk.size());
-            const QString path =
-                QStringLiteral("v1/transcribe/sessions/%1/audio?seq=%2").arg(stream->id).arg(stream->nextSequence);
+            // After stop the rest is marked: the server then spends no time preparing for more.
+            const QString path = QStringLiteral("v1/transcribe/sessions/%1/audio?seq=%2%3")
+                                     .arg(stream->id)
+                                     .arg(stream->nextSequence)
+                                     .arg(stream->finishing ? QStringLiteral("&last=1") : QString());
             const QByteArray pcm = "audio/pcm;rate=16000;format=s16le";
             co_await post(path, pcm, chunk, chunkTimeout);
             ++stream->nextSequence;
