@@ -799,7 +799,8 @@ private slots:
         for (auto& segment : utterance->takeFinished())
             segments.push_back(std::move(segment));
         QVERIFY(segments.size() >= 2);
-        QVERIFY(qint64(segments.back().samples.size()) <= SpeechRecognizer::Utterance::wordCutAfter + 4000);
+        // At most a cut's worth, the chunk that made the cut due and the last one.
+        QVERIFY(qint64(segments.back().samples.size()) <= SpeechRecognizer::Utterance::wordCutAfter + 2 * 4000);
         std::vector<int16_t> joined;
         QStringList words;
         for (const auto& segment : segments) {
