@@ -169,6 +169,14 @@ QString randomSecret() {
                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+// A loopback caller that sends the header as "1" and no Origin: a tool or the application on this
+// machine, never a web page (a browser sends Origin and cannot add the header to a simple request).
+bool fromThisMachine(const httplib::Request& request, const char* header) {
+    const std::string& from = request.remote_addr;
+    const bool loopback = from == "127.0.0.1" || from == "::1" || from == "::ffff:127.0.0.1";
+    return loopback && !request.has_header("Origin") && request.get_header_value(header) == "1";
+}
+
 } // namespace
 
 // A place in the line for the recognisers, given back when the request is answered.
@@ -829,15 +837,9 @@ void DevCloudServer::expand(const httplib::Request& request, httplib::Response& 
            {QStringLiteral("variants"), QJsonArray::fromStringList(expandVariants(canonical, *m_dictionary))}});
 }
 
-// Test controls: from this machine only, never from a web page (a browser sends Origin and cannot add
-// the custom header to a simple request).
-// The engines are this machine's owner's business: the route is absent for anyone else, and for a page
-// in a browser (which cannot send the header without asking first, and sends its Origin).
+// The engines are this machine's owner's business: the route is absent for anyone else.
 bool DevCloudServer::engineSettingsAllowed(const httplib::Request& request, httplib::Response& response) const {
-    const std::string& from = request.remote_addr;
-    const bool loopback = from == "127.0.0.1" || from == "::1" || from == "::ffff:127.0.0.1";
-    if (!loopback || m_options.engineFile.isEmpty() || request.has_header("Origin") ||
-        request.get_header_value(settingsHeader) != "1") {
+    if (m_options.engineFile.isEmpty() || !fromThisMachine(request, settingsHeader)) {
         detail(response, 404, QStringLiteral("not found"));
         return false;
     }
@@ -896,10 +898,9 @@ void DevCloudServer::testEngine(const httplib::Request& request, httplib::Respon
            {QStringLiteral("failure"), models.failure}});
 }
 
+// Test controls: from this machine only, never from a web page.
 bool DevCloudServer::adminAllowed(const httplib::Request& request, httplib::Response& response) {
-    const std::string& from = request.remote_addr;
-    const bool loopback = from == "127.0.0.1" || from == "::1" || from == "::ffff:127.0.0.1";
-    if (!loopback || request.has_header("Origin") || request.get_header_value(adminHeader) != "1") {
+    if (!fromThisMachine(request, adminHeader)) {
         detail(response, 403, QStringLiteral("faults are set from this machine's test tools only"));
         return false;
     }
