@@ -183,12 +183,19 @@ private slots:
         QVERIFY(s.app().waitFor("app_tray_unavailable"));
         QTRY_VERIFY_WITH_TIMEOUT(waylandWindows().contains("Parlanote|parlanote"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedWaylandWindow(), QStringLiteral("Parlanote|parlanote"), 5000);
-        // Floating in the top right corner, as on X11, not tiled beside the editor.
-        const std::optional<QRect> panel = waylandWindowFrame("Parlanote");
-        QVERIFY(panel);
-        QVERIFY2(panel->right() > 1200 && panel->top() < 100 && panel->width() < 640,
-                 qPrintable(
-                     QString("%1,%2 %3x%4").arg(panel->x()).arg(panel->y()).arg(panel->width()).arg(panel->height())));
+        // Floating in the top right corner, as on X11, not tiled beside the editor: sway centres it first,
+        // and moves it when Parlanote's placement reaches it.
+        std::optional<QRect> panel;
+        const auto inTheCorner = [&] {
+            panel = waylandWindowFrame("Parlanote");
+            return panel && panel->right() > 1200 && panel->top() < 100 && panel->width() < 640;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            inTheCorner(),
+            qPrintable(
+                panel ? QString("%1,%2 %3x%4").arg(panel->x()).arg(panel->y()).arg(panel->width()).arg(panel->height())
+                      : QString("no panel")),
+            5000);
         QVERIFY(typeOnWayland({"-k", "Escape"}));
         QTRY_VERIFY_WITH_TIMEOUT(!waylandWindows().contains("Parlanote|parlanote"), 5000);
         QVERIFY(run(buildDir() + "/src/app/parlanote", {}, s.appEnvironment()));
