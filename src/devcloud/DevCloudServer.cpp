@@ -718,7 +718,7 @@ void DevCloudServer::appendToSession(const httplib::Request& request, httplib::R
     switch (
         m_sessions->append(QString::fromStdString(request.matches[1]), caller.account.id, sequence, samples, last)) {
     case TranscriptionSessions::Appended::ok:
-        response.status = 204;
+        replyHeardSoFar(QString::fromStdString(request.matches[1]), caller, response);
         return;
     case TranscriptionSessions::Appended::unknown:
         detail(response, 404, QStringLiteral("no such session"));
@@ -730,6 +730,16 @@ void DevCloudServer::appendToSession(const httplib::Request& request, httplib::R
         detail(response, 413, QStringLiteral("the dictation is too long"));
         return;
     }
+}
+
+// Each chunk is answered with the words so far, for the application to show while the user speaks.
+void DevCloudServer::replyHeardSoFar(const QString& id, const Caller& caller, httplib::Response& response) {
+    const auto heard = m_sessions->heardSoFar(id, caller.account.id);
+    if (!heard) {
+        detail(response, 404, QStringLiteral("no such session"));
+        return;
+    }
+    reply(response, 200, {{QStringLiteral("partial"), TextProcessor::applyVocabulary(heard->text, heard->vocabulary)}});
 }
 
 void DevCloudServer::finishSession(const httplib::Request& request, httplib::Response& response, const Caller& caller) {

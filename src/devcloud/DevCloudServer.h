@@ -125,6 +125,7 @@ private:
     void log(const QString& line) const;
     void openSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void appendToSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void replyHeardSoFar(const QString& id, const Caller& caller, httplib::Response& response);
     void finishSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void discardSession(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void process(const httplib::Request& request, httplib::Response& response, const Caller& caller);

@@ -79,6 +79,17 @@ void RemoteSegments::sendWaiting(const std::shared_ptr<State>& state) {
     }
 }
 
+QString RemoteSegments::heardSoFar() const {
+    std::lock_guard lock(m_state->mutex);
+    QStringList texts;
+    for (const State::Piece& piece : m_state->pieces) {
+        const QString text = piece.answered && piece.answer.text ? *piece.answer.text : piece.builtIn;
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts.join(u' ');
+}
+
 RemoteSegments::Heard RemoteSegments::finish() {
     sendWaiting(m_state);
     std::unique_lock lock(m_state->mutex);

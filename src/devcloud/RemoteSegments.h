@@ -34,6 +34,8 @@ public:
     };
     // Waits for the answers still out (at most finishLimit) and joins every segment's words in order.
     Heard finish();
+    // Without waiting: the engine's words for the segments it answered, the built-in ones for the rest.
+    QString heardSoFar() const;
 
 private:
     struct State;

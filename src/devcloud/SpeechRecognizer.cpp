@@ -371,6 +371,17 @@ QString SpeechRecognizer::Utterance::finish() {
     return m_heard.join(u' ');
 }
 
+QString SpeechRecognizer::Utterance::currentWords() const {
+    return m_decoder ? hypothesis() : QString();
+}
+
+QString SpeechRecognizer::Utterance::heardSoFar() const {
+    QStringList words = m_heard;
+    if (const QString current = currentWords(); !current.isEmpty())
+        words << current;
+    return words.join(u' ');
+}
+
 std::vector<SpeechRecognizer::Utterance::Segment> SpeechRecognizer::Utterance::takeFinished() {
     return std::exchange(m_finished, {});
 }

@@ -60,6 +60,10 @@ public:
         QString finish();
         // The segments finished since the last call, in order (after finish(), the last one too).
         std::vector<Segment> takeFinished();
+        // What the decoder makes of the segment under way so far: a preview the next audio may change.
+        QString currentWords() const;
+        // Every finished segment's words, then the current ones.
+        QString heardSoFar() const;
         qint64 sampleCount() const { return m_samples; }
         int segments() const { return m_segments; }
 

@@ -128,6 +128,25 @@ std::optional<TranscriptionSessions::Heard> TranscriptionSessions::finish(const 
     return heard;
 }
 
+std::optional<TranscriptionSessions::Heard> TranscriptionSessions::heardSoFar(const QString& id,
+                                                                              const QString& account) {
+    const std::shared_ptr<Session> session = find(id, account);
+    if (!session)
+        return std::nullopt;
+    std::lock_guard lock(session->mutex);
+    if (!session->utterance)
+        return std::nullopt;
+    Heard heard{session->utterance->heardSoFar(), double(session->utterance->sampleCount()) / 16000.0,
+                session->vocabulary, QStringLiteral("builtin")};
+    if (session->remote) {
+        QStringList words{session->remote->heardSoFar(), session->utterance->currentWords()};
+        words.removeAll(QString());
+        heard.text = words.join(u' ');
+        heard.engine = RemoteRecognizer::name;
+    }
+    return heard;
+}
+
 bool TranscriptionSessions::discard(const QString& id, const QString& account) {
     const std::shared_ptr<Session> session = take(id, account);
     if (!session)

@@ -439,7 +439,8 @@ private slots:
         QCOMPARE(QFileInfo(options.databasePath).permissions() & others, QFile::Permissions());
     }
 
-    // Streaming: the chunks are recognised as they come; finishing gives what the upload would have.
+    // Streaming: the chunks are recognised as they come, each answered with the words so far; finishing
+    // gives what the upload would have.
     void streamedAudioIsRecognisedAsItArrives() {
         Cloud cloud;
         const StoredSession session = cloud.signIn();
@@ -456,11 +457,18 @@ private slots:
         const std::string base = "/v1/transcribe/sessions/" + id;
         const qsizetype chunk = 8000; // 250 ms
         int sequence = 0;
+        QStringList partials;
         for (qsizetype at = 0; at < pcm.size(); at += chunk, ++sequence) {
             const auto sent = cloud.raw->Post(base + "/audio?seq=" + std::to_string(sequence), auth,
                                               pcm.mid(at, chunk).toStdString(), "audio/pcm;rate=16000;format=s16le");
-            QCOMPARE(sent->status, 204);
+            QCOMPARE(sent->status, 200);
+            partials << QJsonDocument::fromJson(QByteArray::fromStdString(sent->body)).object()["partial"].toString();
         }
+        qInfo("words so far: %s", qPrintable(partials.join(" | ")));
+        QVERIFY(partials.first().isEmpty() || !partials.first().contains("friday"));
+        QVERIFY2(partials[partials.size() / 2].contains("send"), qPrintable(partials.join(" | ")));
+        QVERIFY2(wordErrorRate("please send the quarterly report by friday", partials.last()) <= 0.5,
+                 qPrintable(partials.last()));
         // A chunk out of order, and another account, find nothing to add to.
         QCOMPARE(cloud.raw->Post(base + "/audio?seq=0", auth, std::string(2, '\0'), "audio/pcm")->status, 409);
         const StoredSession other = cloud.signIn("bo@example.com");
@@ -498,19 +506,32 @@ private slots:
                  415);
     }
 
-    // The application's side: recognised while fed; the file is never uploaded.
+    // The application's side: recognised while fed, the words so far told as they change; the file is
+    // never uploaded. A discarded stream tells nothing more.
     void streamedDictationNeedsNoUpload() {
         Cloud cloud;
         cloud.signIn();
         CloudTranscriptionService upload(cloud.base(), *cloud.auth, cloud.transport, cloud.clock);
         StreamingTranscriptionService stream(cloud.base(), *cloud.auth, cloud.transport, upload);
+        QStringList told;
+        stream.onHeardSoFar = [&told](const QString& words) { told << words; };
         const std::vector<float> samples =
             spokenSamples("please send the quarterly report by friday", cloud.folder.path());
         stream.begin({});
         feed(stream, samples, samples.size());
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty() && told.last().contains("report"), 20000);
+        QCOMPARE(told.removeDuplicates(), 0);
         const QString heard = runTask(stream.transcribe(cloud.folder.filePath("no-such-file.m4a"), {}));
         QVERIFY2(wordErrorRate("please send the quarterly report by friday", heard) <= 0.35, qPrintable(heard));
         QCOMPARE(cloud.server->sessions().count(), 0);
+
+        stream.begin({});
+        QTRY_COMPARE(cloud.server->sessions().count(), 1);
+        feed(stream, samples, samples.size() / 2);
+        stream.discard();
+        told.clear();
+        QTRY_COMPARE(cloud.server->sessions().count(), 0); // every chunk was answered before that
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(" | ")));
     }
 
     // The service going away while it finishes ends the transcription as cancelled: nobody is told the

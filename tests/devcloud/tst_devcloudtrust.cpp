@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(cloud.raw->Post("/v1/transcribe/sessions", ann, "", "application/json")->status, 503);
 
         QCOMPARE(cloud.raw->Post("/v1/transcribe/sessions/" + second + "/audio?seq=0", ann, "", "audio/pcm")->status,
-                 204);
+                 200);
         // Idle since it opened, whatever empty chunk came after.
         cloud.server->sessions().expireIdle(secondOpened + TranscriptionSessions::idleLimit +
                                             std::chrono::microseconds(1));

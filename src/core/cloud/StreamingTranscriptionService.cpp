@@ -63,6 +63,8 @@ struct StreamingTranscriptionService::Stream {
     int nextSequence = 0;
     bool broken = false;
     bool finishing = false; // no more audio: send the rest and stop
+    bool discarded = false; // what the server still answers is of no interest
+    QString heardSoFar;
     std::shared_ptr<Completion> more = std::make_shared<Completion>();
     Completion done; // the pump stopped: everything sent, or broken
 };
@@ -78,6 +80,7 @@ StreamingTranscriptionService::StreamingTranscriptionService(QUrl baseURL, AuthS
 StreamingTranscriptionService::~StreamingTranscriptionService() {
     if (const std::shared_ptr<Stream> stream = std::exchange(m_stream, nullptr)) {
         stream->finishing = true;
+        stream->discarded = true;
         stream->pending.clear();
         wake(*stream);
     }
@@ -107,6 +110,7 @@ void StreamingTranscriptionService::append(const std::vector<float>& samples) {
 void StreamingTranscriptionService::discard() {
     if (const std::shared_ptr<Stream> stream = std::exchange(m_stream, nullptr)) {
         stream->finishing = true;
+        stream->discarded = true;
         stream->pending.clear();
         wake(*stream);
         startDetached(discardAtServer(stream), LogCategory::CloudTranscribe, QStringLiteral("transcribe_discard"));
@@ -142,8 +146,10 @@ QCoro::Task<void> StreamingTranscriptionService::pump(std::shared_ptr<Stream> st
                                      .arg(stream->nextSequence)
                                      .arg(stream->finishing ? QStringLiteral("&last=1") : QString());
             const QByteArray pcm = "audio/pcm;rate=16000;format=s16le";
-            co_await post(path, pcm, chunk, chunkTimeout);
+            const QByteArray reply = co_await post(path, pcm, chunk, chunkTimeout);
             ++stream->nextSequence;
+            if (watch.alive())
+                tellHeardSoFar(*stream, reply);
         }
     } catch (const StreamRefused& refused) {
         stream->broken = true;
@@ -157,6 +163,16 @@ QCoro::Task<void> StreamingTranscriptionService::pump(std::shared_ptr<Stream> st
             m_log.info(QStringLiteral("transcribe_stream_broken code=%1").arg(NetworkErrorMapper::code(error)));
     }
     stream->done.complete();
+}
+
+// A server that answers chunks without words (or an older one, with none) shows nothing.
+void StreamingTranscriptionService::tellHeardSoFar(Stream& stream, const QByteArray& reply) {
+    const QJsonValue partial = QJsonDocument::fromJson(reply).object().value(QStringLiteral("partial"));
+    if (!partial.isString() || stream.discarded || partial.toString() == stream.heardSoFar)
+        return;
+    stream.heardSoFar = partial.toString();
+    if (onHeardSoFar)
+        onHeardSoFar(stream.heardSoFar);
 }
 
 QCoro::Task<void> StreamingTranscriptionService::discardAtServer(std::shared_ptr<Stream> stream) {

@@ -39,6 +39,9 @@ public:
 
     // "Recognise while I speak".
     std::function<bool()> enabled = [] { return true; };
+    // The words the server has heard so far in the dictation under way, as they change: a preview, which
+    // the finished recognition replaces.
+    std::function<void(const QString& words)> onHeardSoFar;
     bool isStreaming() const { return bool(m_stream); }
 
 private:
@@ -49,6 +52,7 @@ private:
     QCoro::Task<QByteArray> post(QString path, QByteArray contentType, QByteArray body, Duration timeout,
                                  CancelToken token = {}, QByteArray method = "POST");
     static void wake(Stream& stream);
+    void tellHeardSoFar(Stream& stream, const QByteArray& reply);
 
     QUrl m_baseURL;
     AuthService& m_auth;
