@@ -172,11 +172,14 @@ void Shell::buildOverlays() {
     m_infoIsland = std::make_unique<InfoIslandController>(*m_hud, m_platform.desktop.keyMonitor(), m_platform.clock);
     m_overlays = std::make_unique<DictationOverlays>(
         *m_hud, *m_infoIsland,
-        DictationOverlays::Hooks{[&settings = m_stores.settings] { return settings.showPasteHints(); },
-                                 [dictation = QPointer(&m_dictation)] {
-                                     if (dictation)
-                                         dictation->stop();
-                                 }});
+        DictationOverlays::Hooks{
+            .showPasteHints = [&settings = m_stores.settings] { return settings.showPasteHints(); },
+            .cancelDictation =
+                [dictation = QPointer(&m_dictation)] {
+                    if (dictation)
+                        dictation->stop();
+                },
+            .showLiveWords = [&settings = m_stores.settings] { return settings.showLiveWords(); }});
 }
 
 void Shell::reopen() {

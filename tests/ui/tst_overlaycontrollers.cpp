@@ -6,6 +6,7 @@
 #include "ui/hud/DictationOverlays.h"
 #include "ui/hud/InfoIslandController.h"
 #include "ui/hud/InfoIslandView.h"
+#include "ui/hud/LiveWordsView.h"
 #include "ui/hud/OverlayGeometry.h"
 #include "ui/hud/RecordingHUDController.h"
 #include "ui/hud/RecordingHUDView.h"
@@ -68,6 +69,48 @@ private slots:
         QVERIFY(!o.hud.isVisible());
         QVERIFY(!o.hud.panel()->isTicking()); // nothing moves while hidden
         QCOMPARE(o.hud.sessionOrigin(), std::nullopt);
+    }
+
+    // The words heard so far show below the pill while recording only, and only with the setting on; the
+    // pill's state and the words are there for screen readers.
+    void liveWordsShowWhileRecording() {
+        Overlays o;
+        bool wanted = true;
+        DictationOverlays flow(o.hud, o.island, {[] { return true; }, [] {}, [&] { return wanted; }});
+        flow.heardSoFar("please");
+        QVERIFY(!o.hud.liveWords() || !o.hud.liveWords()->isVisible()); // no dictation under way
+
+        flow.phaseChanged(Phase::recording);
+        QCOMPARE(o.hud.panel()->accessibleDescription(), QString("Listening"));
+        flow.heardSoFar("please send the");
+        LiveWordsView* line = o.hud.liveWords();
+        QVERIFY(line && line->isVisible());
+        QCOMPARE(line->words(), QString("please send the"));
+        QCOMPARE(line->accessibleDescription(), QString("please send the"));
+        const QRect pill = o.hud.panel()->geometry();
+        QVERIFY(std::abs(line->geometry().center().x() - pill.center().x()) <= 1);
+        QCOMPARE(line->geometry().top(), pill.bottom() + 1 + int(OverlayGeometry::liveWordsPillGap));
+
+        wanted = false;
+        flow.heardSoFar("please send the quarterly");
+        QVERIFY(!line->isVisible());
+        wanted = true;
+        flow.heardSoFar("please send the quarterly report");
+        QVERIFY(line->isVisible());
+
+        flow.phaseChanged(Phase::processing);
+        QCOMPARE(o.hud.panel()->accessibleDescription(), QString("Processing"));
+        QVERIFY(!line->isVisible());
+        flow.heardSoFar("please send the quarterly report by friday"); // the last chunks' replies
+        QVERIFY(!line->isVisible());
+
+        flow.phaseChanged(Phase::idle);
+        flow.phaseChanged(Phase::recording);
+        QVERIFY(!line->isVisible());
+        QCOMPARE(line->words(), QString()); // nothing of the last dictation
+        flow.heardSoFar("thank");
+        o.hud.showError();
+        QVERIFY(!line->isVisible());
     }
 
     void silenceFadesInSevenStepsUnlessSpeechReturns() {

@@ -64,6 +64,23 @@ private slots:
         QCOMPARE(OverlayGeometry::islandFrame(QRectF(pill, QSizeF(pillWidth, pillHeight)), visible), frame);
     }
 
+    void liveWordsFrame_data() {
+        QTest::addColumn<QPointF>("pill");
+        QTest::addColumn<QRectF>("frame");
+        // 4 below the pill, centred on it: x = A.midX − 150, y = A.minY − 4 − 30.
+        QTest::newRow("below the pill") << QPointF(663.5, 446) << QRectF(550, 412, 300, 30);
+        // The bottom centre leaves no room below: 4 above the pill.
+        QTest::newRow("pill at the bottom") << QPointF(683.5, 82) << QRectF(570, 128, 300, 30);
+        QTest::newRow("pill near the right edge") << QPointF(1367, 446) << QRectF(1140, 412, 300, 30);
+        QTest::newRow("pill near the left edge") << QPointF(0, 446) << QRectF(0, 412, 300, 30);
+    }
+
+    void liveWordsFrame() {
+        QFETCH(QPointF, pill);
+        QFETCH(QRectF, frame);
+        QCOMPARE(OverlayGeometry::liveWordsFrame(QRectF(pill, QSizeF(pillWidth, pillHeight)), visible), frame);
+    }
+
     // Qt's coordinates grow downwards from the primary screen's top: the pill 12 below the pointer.
     void conversionAtTheEdge() {
         const double height = 900;

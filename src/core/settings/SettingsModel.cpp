@@ -36,6 +36,8 @@ const QString recogniseWhileSpeaking = QStringLiteral("recogniseWhileSpeaking");
 const QString spaceAfterSentences = QStringLiteral("spaceAfterSentences");
 const QString pasteKeysByApplication = QStringLiteral("pasteKeysByApplication");
 const QString hideFromClipboardHistory = QStringLiteral("hideFromClipboardHistory");
+const QString showLiveWords = QStringLiteral("showLiveWords");
+const QString pauseMediaWhileDictating = QStringLiteral("pauseMediaWhileDictating");
 const QString apiBaseURLOverride = QStringLiteral("apiBaseURLOverride");
 const QString legacyTargetLanguage = QStringLiteral("targetLanguage");
 } // namespace Key
@@ -128,6 +130,8 @@ void SettingsModel::load() {
     m_recogniseWhileSpeaking = defaults.boolean(Key::recogniseWhileSpeaking).valueOr(true);
     m_spaceAfterSentences = defaults.boolean(Key::spaceAfterSentences).valueOr(true);
     m_hideFromClipboardHistory = defaults.boolean(Key::hideFromClipboardHistory).valueOr(true);
+    m_showLiveWords = defaults.boolean(Key::showLiveWords).valueOr(true);
+    m_pauseMediaWhileDictating = defaults.boolean(Key::pauseMediaWhileDictating).valueOr(false);
     for (const QString& entry : defaults.stringList(Key::pasteKeysByApplication).valueOr({})) {
         const qsizetype separator = entry.lastIndexOf(u'=');
         const auto keys = separator > 0 ? fromRawValue<PasteKeys>(QStringView(entry).mid(separator + 1)) : std::nullopt;
@@ -346,6 +350,16 @@ void SettingsModel::setPasteKeys(const QString& application, std::optional<Paste
 void SettingsModel::setHideFromClipboardHistory(bool on) {
     m_hideFromClipboardHistory = on;
     m_userDefaults.setBoolean(Key::hideFromClipboardHistory, on);
+}
+
+void SettingsModel::setShowLiveWords(bool on) {
+    m_showLiveWords = on;
+    m_userDefaults.setBoolean(Key::showLiveWords, on);
+}
+
+void SettingsModel::setPauseMediaWhileDictating(bool on) {
+    m_pauseMediaWhileDictating = on;
+    m_userDefaults.setBoolean(Key::pauseMediaWhileDictating, on);
 }
 
 void SettingsModel::setSpaceAfterSentences(bool on) {

@@ -92,6 +92,11 @@ public:
     // Dictations put on the clipboard are marked so that clipboard managers keep no history of them
     // ("hideFromClipboardHistory", on).
     bool hideFromClipboardHistory() const { return m_hideFromClipboardHistory; }
+    // The words recognised so far show beside the HUD while recording ("showLiveWords", on).
+    bool showLiveWords() const { return m_showLiveWords; }
+    // Media players that play when recording starts are paused until the dictation ends
+    // ("pauseMediaWhileDictating", off).
+    bool pauseMediaWhileDictating() const { return m_pauseMediaWhileDictating; }
 
     void setHotkeyKeyCode(int keyCode);
     void setHotkeyModifiers(int modifiers);
@@ -116,6 +121,8 @@ public:
     void setApiBaseURLOverride(const QString& text);
     void setPasteKeys(const QString& application, std::optional<PasteKeys> keys);
     void setHideFromClipboardHistory(bool on);
+    void setShowLiveWords(bool on);
+    void setPauseMediaWhileDictating(bool on);
 
     // Keeps the translation's output language among the saved languages (the first one when it is not).
     void reconcileTranslateOutput();
@@ -187,6 +194,8 @@ private:
     bool m_spaceAfterSentences = true;
     QMap<QString, PasteKeys> m_pasteKeys;
     bool m_hideFromClipboardHistory = true;
+    bool m_showLiveWords = true;
+    bool m_pauseMediaWhileDictating = false;
     QString m_apiBaseURLOverride;
 };
 

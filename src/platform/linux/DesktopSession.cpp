@@ -80,8 +80,10 @@ DesktopSession::DesktopSession(Session session, X11Display& display, const QStri
     if (SwayOverlayPlacement::isAvailable())
         m_overlays = std::make_unique<SwayOverlayPlacement>(
             QStringList{QStringLiteral("Parlanote HUD"), QStringLiteral("Parlanote notice"),
-                        QStringLiteral("Parlanote"), QStringLiteral("Parlanote details")},
-            QStringList{QStringLiteral("Parlanote HUD"), QStringLiteral("Parlanote notice")});
+                        QStringLiteral("Parlanote live words"), QStringLiteral("Parlanote"),
+                        QStringLiteral("Parlanote details")},
+            QStringList{QStringLiteral("Parlanote HUD"), QStringLiteral("Parlanote notice"),
+                        QStringLiteral("Parlanote live words")});
     makePasteboard();
 }
 

@@ -48,19 +48,20 @@ SwayOverlayPlacement::SwayOverlayPlacement(QStringList windows, QStringList over
     qApp->installEventFilter(this);
 }
 
-// sway keeps rules until it exits and cannot list them: they are added once per sway session, which the
-// runtime folder outlives no more than sway does.
+// sway keeps rules until it exits and cannot list them: the same rules are added once per sway session,
+// which the runtime folder outlives no more than sway does (a newer Parlanote's rules are added too).
 void SwayOverlayPlacement::addRulesOnce(const QStringList& overlays) {
-    const QString marker =
-        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/parlanote/sway-rules-") +
-        QString::fromLatin1(QCryptographicHash::hash(qgetenv("SWAYSOCK"), QCryptographicHash::Sha1).toHex().left(16));
-    if (QFile::exists(marker))
-        return;
     const auto anyOf = [this](const QStringList& titles) {
         return criteria(QStringLiteral("(") + titles.join(u'|') + QStringLiteral(")"));
     };
     const QString rules = QStringLiteral("no_focus %1; for_window %2 \"floating enable, sticky enable, border none\"")
                               .arg(anyOf(overlays), anyOf(m_titles));
+    const QByteArray session = qgetenv("SWAYSOCK") + '\n' + rules.toUtf8();
+    const QString marker =
+        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/parlanote/sway-rules-") +
+        QString::fromLatin1(QCryptographicHash::hash(session, QCryptographicHash::Sha1).toHex().left(16));
+    if (QFile::exists(marker))
+        return;
     run(rules, [marker](bool ruled) {
         if (!ruled) {
             Logger(LogCategory::App).error(QStringLiteral("overlay_placement_failed compositor=sway"));

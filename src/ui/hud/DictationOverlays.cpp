@@ -41,6 +41,10 @@ void DictationOverlays::audioLevelChanged(float level) {
         m_hud.viewModel().ingestLevel(level);
 }
 
+void DictationOverlays::heardSoFar(const QString& words) {
+    m_hud.showLiveWords(m_hooks.showLiveWords && m_hooks.showLiveWords() ? words : QString());
+}
+
 void DictationOverlays::pasteUnconfirmed(const QString& pasteKeys) {
     m_island.viewModel().setPasteKeys(pasteKeys);
     if (m_hooks.showPasteHints && m_hooks.showPasteHints())

@@ -16,6 +16,7 @@ public:
     struct Hooks {
         std::function<bool()> showPasteHints;
         std::function<void()> cancelDictation;
+        std::function<bool()> showLiveWords;
     };
 
     DictationOverlays(RecordingHUDController& hud, InfoIslandController& island, Hooks hooks);
@@ -23,6 +24,7 @@ public:
     void phaseChanged(RecordingFlowCoordinator::Phase phase);
     void speechActivityChanged(bool active);
     void audioLevelChanged(float level);
+    void heardSoFar(const QString& words);
     void pasteUnconfirmed(const QString& pasteKeys);
     void passwordFieldRefused();
     void showReconnecting();

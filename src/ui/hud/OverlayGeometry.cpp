@@ -40,6 +40,15 @@ QRectF islandFrame(const QRectF& a, const QRectF& s) {
     return {x, y, islandWidth, islandHeight};
 }
 
+QRectF liveWordsFrame(const QRectF& a, const QRectF& s) {
+    const double x = clampBetween(a.center().x() - liveWordsWidth / 2, s.left(), s.right() - liveWordsWidth);
+    double y = minY(a) - liveWordsPillGap - liveWordsHeight;
+    if (y < minY(s))
+        y = maxY(a) + liveWordsPillGap;
+    y = clampBetween(y, minY(s), maxY(s) - liveWordsHeight);
+    return {x, y, liveWordsWidth, liveWordsHeight};
+}
+
 QPointF toDesign(QPointF qtPoint, double primaryHeight) {
     return {qtPoint.x(), primaryHeight - qtPoint.y()};
 }

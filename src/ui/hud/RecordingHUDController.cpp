@@ -2,6 +2,7 @@
 
 #include "core/support/Clock.h"
 #include "ui/hud/DesktopScreens.h"
+#include "ui/hud/LiveWordsView.h"
 #include "ui/hud/OverlayGeometry.h"
 #include "ui/hud/RecordingHUDView.h"
 
@@ -28,6 +29,7 @@ void RecordingHUDController::handle(RecordingFlowCoordinator::Phase phase) {
     using Phase = RecordingFlowCoordinator::Phase;
     m_silenceDecayTask.reset();
     m_savedHideTask.reset();
+    hideLiveWords();
     switch (phase) {
     case Phase::idle:
         hide();
@@ -74,6 +76,7 @@ void RecordingHUDController::decayStepDone(int step) {
 }
 
 void RecordingHUDController::showError() {
+    hideLiveWords();
     m_sessionOrigin = placement();
     m_viewModel.setErrorStart(m_clock.monotonicNow());
     m_viewModel.setMode(RecordingHUDMode::error);
@@ -82,6 +85,7 @@ void RecordingHUDController::showError() {
 }
 
 void RecordingHUDController::showSaved() {
+    hideLiveWords();
     if (!m_sessionOrigin)
         m_sessionOrigin = placement();
     m_viewModel.setSavedStart(m_clock.monotonicNow());
@@ -95,8 +99,33 @@ void RecordingHUDController::hide() {
     m_savedHideTask.reset();
     m_silenceDecayTask.reset();
     m_sessionOrigin.reset();
+    hideLiveWords();
     if (m_panel)
         m_panel->hide();
+}
+
+void RecordingHUDController::showLiveWords(const QString& words) {
+    const RecordingHUDMode mode = m_viewModel.mode();
+    const bool recording = mode == RecordingHUDMode::silent || mode == RecordingHUDMode::speaking;
+    if (!isVisible() || !recording || !m_sessionOrigin || words.isEmpty()) {
+        hideLiveWords();
+        return;
+    }
+    if (!m_liveWords)
+        m_liveWords = std::make_unique<LiveWordsView>();
+    m_liveWords->setWords(words);
+    const QRectF pill(*m_sessionOrigin, QSizeF(OverlayGeometry::pillWidth, OverlayGeometry::pillHeight));
+    const QRectF frame = OverlayGeometry::liveWordsFrame(pill, m_screens.visibleFrame(*m_sessionOrigin));
+    m_liveWords->setGeometry(DesktopScreens::toScreen(frame));
+    if (!m_liveWords->isVisible())
+        m_liveWords->show();
+}
+
+void RecordingHUDController::hideLiveWords() {
+    if (m_liveWords) {
+        m_liveWords->hide();
+        m_liveWords->setWords(QString());
+    }
 }
 
 void RecordingHUDController::showPanel() {

@@ -14,6 +14,7 @@
 namespace parlanote {
 
 class Clock;
+class LiveWordsView;
 class RecordingHUDView;
 
 // Shows the recording HUD's pill while a dictation runs: where it goes, what mode it shows, and the
@@ -43,11 +44,14 @@ public:
     void showSaved() override;
     void showError() override;
     void hide();
+    // The words heard so far while recording, beside the pill; nothing at other times.
+    void showLiveWords(const QString& words);
 
     std::optional<QPointF> sessionOrigin() const override { return m_sessionOrigin; }
     RecordingHUDViewModel& viewModel() { return m_viewModel; }
     // The window, once shown for the first time.
     RecordingHUDView* panel() const { return m_panel.get(); }
+    LiveWordsView* liveWords() const { return m_liveWords.get(); }
     bool isVisible() const;
     bool savedNoticePending() const { return bool(m_savedHideTask); }
 
@@ -55,12 +59,14 @@ private:
     QPointF placement() const;
     void showPanel();
     void decayStepDone(int step);
+    void hideLiveWords();
 
     Clock& m_clock;
     std::function<HUDPlacement()> m_placementProvider;
     Screens m_screens;
     RecordingHUDViewModel m_viewModel;
     std::unique_ptr<RecordingHUDView> m_panel;
+    std::unique_ptr<LiveWordsView> m_liveWords;
     std::optional<ScheduleHandle> m_errorHideTask;
     std::optional<ScheduleHandle> m_savedHideTask;
     std::optional<ScheduleHandle> m_silenceDecayTask;

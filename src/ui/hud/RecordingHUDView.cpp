@@ -9,6 +9,25 @@
 
 namespace parlanote {
 
+namespace {
+// What the pill shows, in words, for screen readers.
+QString describe(RecordingHUDMode mode) {
+    switch (mode) {
+    case RecordingHUDMode::silent:
+        return QStringLiteral("Listening");
+    case RecordingHUDMode::speaking:
+        return QStringLiteral("Hearing you");
+    case RecordingHUDMode::processing:
+        return QStringLiteral("Processing");
+    case RecordingHUDMode::error:
+        return QStringLiteral("Dictation failed");
+    case RecordingHUDMode::saved:
+        return QStringLiteral("Saved to the clipboard");
+    }
+    Q_UNREACHABLE();
+}
+} // namespace
+
 RecordingHUDView::RecordingHUDView(RecordingHUDViewModel& model, std::function<MonotonicTime()> now, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
@@ -18,6 +37,8 @@ RecordingHUDView::RecordingHUDView(RecordingHUDViewModel& model, std::function<M
     , m_shown(m_from) {
     OverlayWindow::configure(this, false);
     setWindowTitle(QStringLiteral("Parlanote HUD"));
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(describe(m_model.mode()));
     setFixedSize(int(OverlayGeometry::pillWidth), int(OverlayGeometry::pillHeight));
     m_timeline.setTimerType(Qt::PreciseTimer);
     connect(&m_timeline, &QTimer::timeout, this, [this] { tick(); });
@@ -35,6 +56,8 @@ RecordingHUDView::RecordingHUDView(RecordingHUDViewModel& model, std::function<M
 }
 
 void RecordingHUDView::modelChanged() {
+    if (const QString state = describe(m_model.mode()); state != accessibleDescription())
+        setAccessibleDescription(state);
     updateTimeline();
     animateTo(targetHeights());
 }

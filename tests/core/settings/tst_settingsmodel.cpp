@@ -50,6 +50,8 @@ private slots:
         QCOMPARE(model.translateInputLanguage(), std::nullopt);
         QCOMPARE(model.translateOutputLanguage(), TargetLanguage::en);
         QVERIFY(model.showPasteHints());
+        QVERIFY(model.showLiveWords());
+        QVERIFY(!model.pauseMediaWhileDictating());
         QCOMPARE(model.apiBaseURLOverride(), QString());
 
         QCOMPARE(f.defaults.integer("hotkeyKeyCode").value(), 49);
@@ -187,12 +189,16 @@ private slots:
         model.setSavedLanguages({TargetLanguage::ja, TargetLanguage::ko});
         model.setTranscribeInputLanguage(TargetLanguage::ja);
         model.setShowPasteHints(false);
+        model.setShowLiveWords(false);
+        model.setPauseMediaWhileDictating(true);
         model.setApiBaseURLOverride(" https://api.example.com ");
         QCOMPARE(toneChanged.count(), 1);
         QCOMPARE(f.defaults.string("tone").value(), QStringLiteral("casual"));
         QCOMPARE(f.defaults.stringList("savedLanguages").value(), (QStringList{"ja", "ko"}));
         QCOMPARE(f.defaults.string("transcribeInputLanguage").value(), QStringLiteral("ja"));
         QCOMPARE(f.defaults.boolean("showPasteHints").value(), false);
+        QCOMPARE(f.defaults.boolean("showLiveWords").value(), false);
+        QCOMPARE(f.defaults.boolean("pauseMediaWhileDictating").value(), true);
         QCOMPARE(f.defaults.string("apiBaseURLOverride").value(), QStringLiteral(" https://api.example.com "));
 
         model.setTranscribeInputLanguage(std::nullopt);

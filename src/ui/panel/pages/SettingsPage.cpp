@@ -163,6 +163,19 @@ QWidget* SettingsPage::buildDictationTab() {
     layout->addWidget(streaming);
     layout->addWidget(PanelStyle::caption(
         QStringLiteral("The text is ready a moment after you stop. Off: the recording is sent when you stop."), tab));
+    // The words come from recognition while speaking: without it there are none to show.
+    auto* liveWords = new QCheckBox(QStringLiteral("Show words while I speak"), tab);
+    liveWords->setChecked(settings.showLiveWords());
+    liveWords->setEnabled(streaming->isChecked());
+    connect(liveWords, &QCheckBox::toggled, &settings, &SettingsModel::setShowLiveWords);
+    connect(streaming, &QCheckBox::toggled, liveWords, &QWidget::setEnabled);
+    layout->addWidget(liveWords);
+    auto* pauseMedia = new QCheckBox(QStringLiteral("Pause media while dictating"), tab);
+    pauseMedia->setChecked(settings.pauseMediaWhileDictating());
+    connect(pauseMedia, &QCheckBox::toggled, &settings, &SettingsModel::setPauseMediaWhileDictating);
+    layout->addWidget(pauseMedia);
+    layout->addWidget(PanelStyle::caption(
+        QStringLiteral("Players that are playing when you start pause, and play again when you are done."), tab));
     layout->addWidget(PanelStyle::caption(QStringLiteral("HUD Position"), tab));
     auto* placements = new QHBoxLayout();
     auto* placementGroup = new QButtonGroup(tab);
