@@ -7,6 +7,7 @@
 #include "core/cloud/CloudTranscriptionService.h"
 #include "core/cloud/StreamingTranscriptionService.h"
 #include "core/flow/DictationRequests.h"
+#include "core/flow/MediaPause.h"
 #include "core/history/DictationHistory.h"
 #include "core/hotkey/HotkeyManager.h"
 #include "core/hotkey/KeyCodes.h"
@@ -51,6 +52,8 @@ DictationModule::DictationModule(PlatformServices& platform, AppStores& stores, 
     accountKnown();
     followMicrophoneChoice();
     buildServices();
+    m_mediaPause = std::make_unique<MediaPause>(platform.mediaPlayers,
+                                                [&settings] { return settings.pauseMediaWhileDictating(); });
     m_hotkeys->onToggleRequest = [self = QPointer(this)] {
         if (self && self->m_coordinator)
             self->m_coordinator->handleToggleRequest();
@@ -259,6 +262,7 @@ void DictationModule::connectOverlays(DictationOverlays& overlays) {
     };
     coordinator.onSpeechActivityChanged = [view](bool active) { view->speechActivityChanged(active); };
     coordinator.onAudioLevelChanged = [view](float level) { view->audioLevelChanged(level); };
+    m_streaming->onHeardSoFar = [view](const QString& words) { view->heardSoFar(words); };
     coordinator.onPasteUnconfirmed = [view](const QString& pasteKeys) { view->pasteUnconfirmed(pasteKeys); };
     coordinator.onPasswordFieldRefused = [view] { view->passwordFieldRefused(); };
     coordinator.onShowReconnecting = [view] { view->showReconnecting(); };
@@ -268,6 +272,7 @@ void DictationModule::connectOverlays(DictationOverlays& overlays) {
 void DictationModule::phaseChanged(RecordingFlowCoordinator::Phase phase) {
     watchEscape(phase == RecordingFlowCoordinator::Phase::recording);
     measureStalls(phase);
+    m_mediaPause->phaseChanged(phase);
 }
 
 // Escape abandons the recording, wherever the focus is.

@@ -18,6 +18,7 @@ class CloudTranscriptionService;
 class DictationHistory;
 class DictationOverlays;
 class HotkeyManager;
+class MediaPause;
 class MenuBarController;
 class PasteController;
 class RecordingHUDController;
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<AudioRecorder> m_recorder;
     std::unique_ptr<PasteController> m_pasteController;
     std::unique_ptr<RecordingFlowCoordinator> m_coordinator;
+    std::unique_ptr<MediaPause> m_mediaPause;
     QPointer<MenuBarController> m_tray;
     MainThreadStallMeter m_stallMeter;
     std::optional<int> m_escapeMonitor;

@@ -7,6 +7,7 @@
 #include "platform/linux/DesktopSession.h"
 #include "platform/linux/DesktopWorkspace.h"
 #include "platform/linux/FfmpegAudio.h"
+#include "platform/linux/MprisMediaPlayers.h"
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/QtHttpTransport.h"
 #include "platform/linux/SettingsUserDefaults.h"
@@ -17,7 +18,7 @@ namespace parlanote {
 
 // What this computer offers the rest, made once at start in this order: time, the stored preferences and
 // folders, the network, the display and its session (shortcuts, keys, clipboard), the accessibility bus,
-// sound, and what the desktop allows of them. Main thread.
+// sound and media players, and what the desktop allows of them. Main thread.
 struct PlatformServices {
     PlatformServices();
 
@@ -33,6 +34,7 @@ struct PlatformServices {
     PulseAudioInput audioInput;
     PulseMicrophoneAuthorizer microphone{audioInput};
     FfmpegAudioFactory audioFactory;
+    MprisMediaPlayers mediaPlayers;
     PermissionsManager permissions;
 
     bool isWayland() const { return desktop.session() == DesktopSession::Session::wayland; }

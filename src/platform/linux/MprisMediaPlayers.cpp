@@ -1,0 +1,92 @@
+#include "platform/linux/MprisMediaPlayers.h"
+
+#include "core/support/Logger.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <qcoro/qcorodbuspendingcall.h>
+
+namespace parlanote {
+
+namespace {
+const QString busService = QStringLiteral("org.freedesktop.DBus");
+const QString busPath = QStringLiteral("/org/freedesktop/DBus");
+const QString playerPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString playerPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
+// A player that has not answered by then is busy or hung: it is left as it is.
+constexpr int callTimeoutMs = 2000;
+} // namespace
+
+MprisMediaPlayers::MprisMediaPlayers(QDBusConnection bus)
+    : m_bus(std::move(bus)) {}
+
+QCoro::Task<QDBusMessage> MprisMediaPlayers::call(QString service, QString path, QString interface, QString method,
+                                                  QVariantList arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    const QDBusPendingCall pending = m_bus.asyncCall(message, callTimeoutMs);
+    const QDBusMessage reply = co_await pending;
+    co_return reply;
+}
+
+// The unique names of the connections that own a player's name.
+QCoro::Task<QStringList> MprisMediaPlayers::players() {
+    const QString listNames = QStringLiteral("ListNames");
+    const QDBusMessage names = co_await call(busService, busPath, busService, listNames, {});
+    QStringList owners;
+    for (const QString& name : names.arguments().value(0).toStringList()) {
+        if (!name.startsWith(playerPrefix))
+            continue;
+        const QString getNameOwner = QStringLiteral("GetNameOwner");
+        const QVariantList owned{name};
+        const QDBusMessage owner = co_await call(busService, busPath, busService, getNameOwner, owned);
+        const QString unique = owner.arguments().value(0).toString();
+        if (owner.type() == QDBusMessage::ReplyMessage && !unique.isEmpty() && !owners.contains(unique))
+            owners << unique;
+    }
+    co_return owners;
+}
+
+QCoro::Task<QString> MprisMediaPlayers::playbackStatus(QString player) {
+    const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+    const QString get = QStringLiteral("Get");
+    const QVariantList which{playerInterface, QStringLiteral("PlaybackStatus")};
+    const QDBusMessage reply = co_await call(player, playerPath, properties, get, which);
+    co_return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
+}
+
+QCoro::Task<QStringList> MprisMediaPlayers::pausePlaying() {
+    QStringList paused;
+    const QStringList all = co_await players();
+    for (const QString& player : all) {
+        const QString status = co_await playbackStatus(player);
+        if (status != QStringLiteral("Playing"))
+            continue;
+        const QString pause = QStringLiteral("Pause");
+        const QDBusMessage reply = co_await call(player, playerPath, playerInterface, pause, {});
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            paused << player;
+    }
+    Logger(LogCategory::Flow).info(QStringLiteral("media_paused players=%1").arg(paused.size()));
+    co_return paused;
+}
+
+// A player the user started or stopped meanwhile is theirs again: only the still paused ones play.
+QCoro::Task<void> MprisMediaPlayers::resume(QStringList players) {
+    int resumed = 0;
+    for (const QString& player : players) {
+        const QString status = co_await playbackStatus(player);
+        if (status != QStringLiteral("Paused"))
+            continue;
+        const QString play = QStringLiteral("Play");
+        const QDBusMessage reply = co_await call(player, playerPath, playerInterface, play, {});
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            ++resumed;
+    }
+    if (!players.isEmpty())
+        Logger(LogCategory::Flow).info(QStringLiteral("media_resumed players=%1").arg(resumed));
+}
+
+} // namespace parlanote
