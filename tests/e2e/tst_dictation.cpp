@@ -3,6 +3,7 @@
 // XTest.
 #include "DictationSession.h"
 #include "support/DesktopQueries.h"
+#include "support/MprisPlayer.h"
 #include "support/TestSpeech.h"
 
 #include <QDir>
@@ -10,9 +11,52 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <atspi/atspi.h>
 #include <httplib.h>
 
 using namespace parlanote::test;
+
+namespace {
+
+// What a screen reader finds in the accessible description of an application's top-level window of that
+// name; none when the application shows no such window on the accessibility bus.
+std::optional<QString> accessibleDescription(const QString& application, const QString& window) {
+    atspi_init();
+    std::optional<QString> found;
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    for (int i = 0; i < atspi_accessible_get_child_count(desktop, nullptr) && !found; ++i) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+        if (!app)
+            continue;
+        atspi_accessible_clear_cache(app);
+        gchar* appName = atspi_accessible_get_name(app, nullptr);
+        for (int j = 0; QString::fromUtf8(appName).compare(application, Qt::CaseInsensitive) == 0 &&
+                        j < atspi_accessible_get_child_count(app, nullptr) && !found;
+             ++j) {
+            AtspiAccessible* child = atspi_accessible_get_child_at_index(app, j, nullptr);
+            if (!child)
+                continue;
+            gchar* name = atspi_accessible_get_name(child, nullptr);
+            if (QString::fromUtf8(name) == window) {
+                gchar* description = atspi_accessible_get_description(child, nullptr);
+                found = QString::fromUtf8(description);
+                g_free(description);
+            }
+            g_free(name);
+            g_object_unref(child);
+        }
+        g_free(appName);
+        g_object_unref(app);
+    }
+    g_object_unref(desktop);
+    return found;
+}
+
+bool windowShown(const QString& title) {
+    return run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+}
+
+} // namespace
 
 class DictationTest : public QObject {
     Q_OBJECT
@@ -428,6 +472,60 @@ private slots:
         QVERIFY(s.retryFromCommandLine().startsWith("Retrying"));
         expectSentenceLanded();
         QTRY_COMPARE(s.keptRecordings(), QStringList{});
+    }
+
+    // While the user speaks, the words heard so far show beside the pill, and a screen reader finds them
+    // and the pill's state on the accessibility bus, before stop is pressed; they go when it is.
+    void liveWordsShowBeforeStop() {
+        QVERIFY(s.startTarget());
+        const int recording = s.app().count("flow_phase phase=1");
+        QVERIFY(s.press({"key", "alt+space"}));
+        QVERIFY(s.app().waitFor("flow_phase phase=1") && s.app().count("flow_phase phase=1") > recording);
+        QTRY_COMPARE(accessibleDescription("parlanote", "Parlanote HUD").value_or("none"), QString("Listening"));
+        QVERIFY(s.speak());
+        QTRY_VERIFY(windowShown("Parlanote live words"));
+        const QString live = accessibleDescription("parlanote", "Parlanote live words").value_or("none");
+        qInfo("live words before stop: \"%s\"", qPrintable(live));
+        QVERIFY2(live.contains("quarterly"), qPrintable(live));
+        const int idle = s.app().count("flow_phase phase=0");
+        QVERIFY(s.press({"key", "alt+space"}));
+        QVERIFY(waitUntil([&] { return s.app().count("flow_phase phase=0") > idle; }, 30000));
+        expectSentenceLanded();
+        QVERIFY(!windowShown("Parlanote live words"));
+    }
+
+    // Music playing into the sound server pauses while the user dictates and plays again once the text
+    // landed; a player the user had paused stays paused. With the setting off, nothing is touched.
+    void mediaPausesWhileDictating_data() {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void mediaPausesWhileDictating() {
+        QFETCH(bool, on);
+        QVERIFY(s.startApp({{"pauseMediaWhileDictating", on}}));
+        QVERIFY(s.ensureSignedIn());
+        QVERIFY(s.startTarget());
+        MprisPlayer music(s.speakToFile("la la la la la la la la", "music"), true, "pulse");
+        MprisPlayer pausedByTheUser(s.speakToFile("a podcast", "podcast"), false, "pulse");
+        QVERIFY(!music.name().isEmpty() && !pausedByTheUser.name().isEmpty());
+
+        const int recording = s.app().count("flow_phase phase=1");
+        QVERIFY(s.press({"key", "alt+space"}));
+        QVERIFY(s.app().waitFor("flow_phase phase=1") && s.app().count("flow_phase phase=1") > recording);
+        if (on)
+            QTRY_COMPARE(playbackStatus(music.name()), QString("Paused"));
+        QVERIFY(s.speak());
+        QCOMPARE(playbackStatus(music.name()), QString(on ? "Paused" : "Playing"));
+        const int idle = s.app().count("flow_phase phase=0");
+        QVERIFY(s.press({"key", "alt+space"}));
+        QVERIFY(waitUntil([&] { return s.app().count("flow_phase phase=0") > idle; }, 30000));
+        expectSentenceLanded();
+        if (on)
+            QVERIFY(s.app().waitFor("media_resumed players=1"));
+        QCOMPARE(playbackStatus(music.name()), QString("Playing"));
+        QCOMPARE(playbackStatus(pausedByTheUser.name()), QString("Paused"));
+        QCOMPARE(s.app().output().contains("media_paused"), on);
     }
 
     void manyDictationsKeepMemoryFlat() {

@@ -1,79 +1,14 @@
 // Real players (mpv with its MPRIS plugin) on a private session bus: only what played is paused, and only
 // what is still paused plays again.
 #include "platform/linux/MprisMediaPlayers.h"
+#include "support/MprisPlayer.h"
 #include "support/TaskRunner.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 using namespace parlanote;
 using namespace parlanote::test;
-
-namespace {
-
-// The unique names of the session bus's players.
-QStringList players() {
-    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    QStringList owners;
-    for (const QString& name : bus->registeredServiceNames().value())
-        if (name.startsWith("org.mpris.MediaPlayer2."))
-            owners << bus->serviceOwner(name).value();
-    return owners;
-}
-
-// Plain messages: an interface object would introspect the player first.
-QDBusMessage callPlayer(const QString& player, const QString& interface, const QString& method,
-                        const QVariantList& arguments = {}) {
-    QDBusMessage message = QDBusMessage::createMethodCall(player, "/org/mpris/MediaPlayer2", interface, method);
-    message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, 5000);
-}
-
-QString statusOf(const QString& player) {
-    const QDBusMessage status = callPlayer(player, "org.freedesktop.DBus.Properties", "Get",
-                                           {"org.mpris.MediaPlayer2.Player", "PlaybackStatus"});
-    if (status.type() != QDBusMessage::ReplyMessage)
-        return "gone";
-    return status.arguments().value(0).value<QDBusVariant>().variant().toString();
-}
-
-void tell(const QString& player, const QString& method) {
-    callPlayer(player, "org.mpris.MediaPlayer2.Player", method);
-}
-
-// mpv looping a tone, playing or paused, without sound or picture; known by its unique bus name.
-class Mpv {
-public:
-    Mpv(const QString& file, bool playing) {
-        const QStringList before = players();
-        m_process.start("mpv", {"--no-config", "--script=/usr/lib/mpv-mpris/mpris.so", "--ao=null", "--vo=null",
-                                "--loop-file=inf", playing ? "--pause=no" : "--pause=yes", file});
-        QTRY_VERIFY_WITH_TIMEOUT(players().size() > before.size(), 20000);
-        for (const QString& player : players())
-            if (!before.contains(player))
-                m_name = player;
-        const QString expected = playing ? "Playing" : "Paused";
-        QTRY_COMPARE_WITH_TIMEOUT(statusOf(m_name), expected, 10000);
-    }
-    ~Mpv() { quit(); }
-    void quit() {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    const QString& name() const { return m_name; }
-
-private:
-    QProcess m_process;
-    QString m_name;
-};
-
-} // namespace
 
 class MediaPlayersTest : public QObject {
     Q_OBJECT
@@ -91,20 +26,22 @@ private slots:
 
     // One plays, one the user paused; a third starts while the dictation runs. Only the first is ours.
     void onlyWhatPlayedIsPausedAndResumed() {
-        Mpv playing(m_tone, true);
-        Mpv pausedByTheUser(m_tone, false);
+        MprisPlayer playing(m_tone, true);
+        MprisPlayer pausedByTheUser(m_tone, false);
+        QVERIFY(!playing.name().isEmpty() && !pausedByTheUser.name().isEmpty());
         MprisMediaPlayers media;
         TaskProbe<QStringList> pause(media.pausePlaying());
         QVERIFY(pause.waitUntilDone());
         QCOMPARE(pause.result(), QStringList{playing.name()});
-        QCOMPARE(statusOf(playing.name()), QString("Paused"));
-        Mpv startedMeanwhile(m_tone, true);
+        QCOMPARE(playbackStatus(playing.name()), QString("Paused"));
+        MprisPlayer startedMeanwhile(m_tone, true);
+        QVERIFY(!startedMeanwhile.name().isEmpty());
 
         TaskProbe<void> resume(media.resume(pause.result()));
         QVERIFY(resume.waitUntilDone());
-        QCOMPARE(statusOf(playing.name()), QString("Playing"));
-        QCOMPARE(statusOf(pausedByTheUser.name()), QString("Paused"));
-        QCOMPARE(statusOf(startedMeanwhile.name()), QString("Playing"));
+        QCOMPARE(playbackStatus(playing.name()), QString("Playing"));
+        QCOMPARE(playbackStatus(pausedByTheUser.name()), QString("Paused"));
+        QCOMPARE(playbackStatus(startedMeanwhile.name()), QString("Playing"));
     }
 
     // What the user did to a paused player meanwhile stands: played and paused again by hand is theirs
@@ -120,7 +57,8 @@ private slots:
     void theUsersChangesMeanwhileStand() {
         QFETCH(QString, change);
         QFETCH(QString, after);
-        Mpv player(m_tone, true);
+        MprisPlayer player(m_tone, true);
+        QVERIFY(!player.name().isEmpty());
         MprisMediaPlayers media;
         TaskProbe<QStringList> pause(media.pausePlaying());
         QVERIFY(pause.waitUntilDone());
@@ -128,11 +66,11 @@ private slots:
         if (change == "quit")
             player.quit();
         else
-            tell(player.name(), change);
-        QTRY_COMPARE(statusOf(player.name()), after);
+            tellPlayer(player.name(), change);
+        QTRY_COMPARE(playbackStatus(player.name()), after);
         TaskProbe<void> resume(media.resume(pause.result()));
         QVERIFY(resume.waitUntilDone());
-        QCOMPARE(statusOf(player.name()), after);
+        QCOMPARE(playbackStatus(player.name()), after);
     }
 };
 
