@@ -32,6 +32,7 @@
 #include "ui/panel/pages/SettingsPage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPainter>
 #include <QPushButton>
@@ -232,6 +233,12 @@ void savePanels(const QString& folder, bool light) {
     panel.toggleDetail(DetailVariant::settings);
     clock.advance(std::chrono::seconds(1)); // the cross-fade puts the settings page in
     auto* page = static_cast<SettingsPage*>(panel.detailPanel()->page());
+    for (QCheckBox* box : page->findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("Show words while I speak"))
+            for (QWidget* up = box; up; up = up->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(up))
+                    scroll->ensureWidgetVisible(box, 0, 60);
+    shoot(QStringLiteral("detail-settings-dictation-live"));
     page->selectTab(SettingsPage::Tab::pasting);
     shoot(QStringLiteral("detail-settings-pasting-empty"));
     context.recentPasteTargets = [] {
@@ -317,6 +324,10 @@ int main(int argc, char* argv[]) {
     for (float level : {0.004f, 0.01f, 0.02f, 0.035f, 0.05f, 0.06f})
         hud.viewModel().ingestLevel(level);
     shooter.shoot("hud-speaking", around());
+    hud.showLiveWords(QStringLiteral("please send the quarterly"));
+    shooter.shoot("hud-live-words", around());
+    hud.showLiveWords(QStringLiteral("please send the quarterly report by friday and copy the whole team on it"));
+    shooter.shoot("hud-live-words-long", around());
     hud.handle(Phase::processing);
     clock.advance(std::chrono::milliseconds(300));
     shooter.shoot("hud-processing", around());
@@ -353,9 +364,15 @@ int main(int argc, char* argv[]) {
     island.hide(InfoIslandDismissReason::external, false);
     clock.advance(InfoIslandController::fadeDuration);
     hud.handle(Phase::recording);
+    const auto bottomArea = [&] {
+        const QRect bottom = hud.panel()->geometry();
+        return QRect(bottom.center().x() - 210, bottom.top() - 100, 420, screen.bottom() - bottom.top() + 101);
+    };
+    // No room below the pill there: the words go above it.
+    hud.handleSpeechActivity(true);
+    hud.showLiveWords(QStringLiteral("we need more time to finish the"));
+    shooter.shoot("hud-live-words-bottom-center", bottomArea());
     hud.handle(Phase::processing);
-    const QRect bottom = hud.panel()->geometry();
-    shooter.shoot("hud-bottom-center",
-                  QRect(bottom.center().x() - 210, bottom.top() - 100, 420, screen.bottom() - bottom.top() + 101));
+    shooter.shoot("hud-bottom-center", bottomArea());
     return 0;
 }

@@ -73,12 +73,14 @@ private slots:
         QTest::newRow("pill at the bottom") << QPointF(683.5, 82) << QRectF(570, 128, 300, 30);
         QTest::newRow("pill near the right edge") << QPointF(1367, 446) << QRectF(1140, 412, 300, 30);
         QTest::newRow("pill near the left edge") << QPointF(0, 446) << QRectF(0, 412, 300, 30);
+        QTest::newRow("a few words") << QPointF(663.5, 446) << QRectF(640, 412, 120, 30);
     }
 
     void liveWordsFrame() {
         QFETCH(QPointF, pill);
         QFETCH(QRectF, frame);
-        QCOMPARE(OverlayGeometry::liveWordsFrame(QRectF(pill, QSizeF(pillWidth, pillHeight)), visible), frame);
+        QCOMPARE(OverlayGeometry::liveWordsFrame(QRectF(pill, QSizeF(pillWidth, pillHeight)), visible, frame.width()),
+                 frame);
     }
 
     // Qt's coordinates grow downwards from the primary screen's top: the pill 12 below the pointer.

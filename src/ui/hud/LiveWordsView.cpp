@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 namespace parlanote {
 
@@ -15,7 +16,13 @@ LiveWordsView::LiveWordsView(QWidget* parent)
     OverlayWindow::configure(this, false);
     setWindowTitle(QStringLiteral("Parlanote live words"));
     setAccessibleName(windowTitle());
-    setFixedSize(int(OverlayGeometry::liveWordsWidth), int(OverlayGeometry::liveWordsHeight));
+    setFont(Tokens::Typography::sans());
+    resize(int(OverlayGeometry::liveWordsWidth), int(OverlayGeometry::liveWordsHeight));
+}
+
+int LiveWordsView::preferredWidth() const {
+    const int needed = fontMetrics().horizontalAdvance(m_words) + 2 * horizontalPadding;
+    return std::min(needed, int(OverlayGeometry::liveWordsWidth));
 }
 
 void LiveWordsView::setWords(const QString& words) {
@@ -43,7 +50,7 @@ void LiveWordsView::paintEvent(QPaintEvent*) {
     layer.setDevicePixelRatio(scale);
     layer.fill(Qt::transparent);
     QPainter text(&layer);
-    text.setFont(Tokens::Typography::sans());
+    text.setFont(font());
     text.setPen(Tokens::Palette::tx0());
     const int advance = text.fontMetrics().horizontalAdvance(m_words);
     const bool overflows = advance > line.width();

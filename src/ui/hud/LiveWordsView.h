@@ -19,6 +19,8 @@ public:
 
     void setWords(const QString& words);
     const QString& words() const { return m_words; }
+    // As wide as the words need, up to the strip's full width.
+    int preferredWidth() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -40,13 +40,13 @@ QRectF islandFrame(const QRectF& a, const QRectF& s) {
     return {x, y, islandWidth, islandHeight};
 }
 
-QRectF liveWordsFrame(const QRectF& a, const QRectF& s) {
-    const double x = clampBetween(a.center().x() - liveWordsWidth / 2, s.left(), s.right() - liveWordsWidth);
+QRectF liveWordsFrame(const QRectF& a, const QRectF& s, double w) {
+    const double x = clampBetween(a.center().x() - w / 2, s.left(), s.right() - w);
     double y = minY(a) - liveWordsPillGap - liveWordsHeight;
     if (y < minY(s))
         y = maxY(a) + liveWordsPillGap;
     y = clampBetween(y, minY(s), maxY(s) - liveWordsHeight);
-    return {x, y, liveWordsWidth, liveWordsHeight};
+    return {x, y, w, liveWordsHeight};
 }
 
 QPointF toDesign(QPointF qtPoint, double primaryHeight) {

@@ -18,7 +18,7 @@ inline constexpr double pillBottomMargin = 12;
 inline constexpr double islandWidth = 360;
 inline constexpr double islandHeight = 56;
 inline constexpr double islandPillGap = 4;
-inline constexpr double liveWordsWidth = 300;
+inline constexpr double liveWordsWidth = 300; // at most: the strip hugs fewer words
 inline constexpr double liveWordsHeight = 30;
 inline constexpr double liveWordsPillGap = 4;
 
@@ -26,9 +26,9 @@ inline constexpr double liveWordsPillGap = 4;
 QPointF hudOrigin(HUDPlacement placement, QPointF pointer, const QRectF& screen);
 // The island's frame above (or, without room, below) the pill frame A on the visible frame S.
 QRectF islandFrame(const QRectF& anchor, const QRectF& screen);
-// The live words' frame below (or, without room, above) the pill frame A on the visible frame S: the
-// other side from the island where there is room.
-QRectF liveWordsFrame(const QRectF& anchor, const QRectF& screen);
+// The live words' frame, W wide, below (or, without room, above) the pill frame A on the visible frame
+// S: the other side from the island where there is room.
+QRectF liveWordsFrame(const QRectF& anchor, const QRectF& screen, double width = liveWordsWidth);
 
 // Conversion at the edge to Qt's global coordinates (origin at the top left of the primary screen,
 // y growing downwards); primaryHeight is the primary screen's height.
