@@ -115,8 +115,8 @@ void RecordingHUDController::showLiveWords(const QString& words) {
         m_liveWords = std::make_unique<LiveWordsView>();
     m_liveWords->setWords(words);
     const QRectF pill(*m_sessionOrigin, QSizeF(OverlayGeometry::pillWidth, OverlayGeometry::pillHeight));
-    const QRectF frame = OverlayGeometry::liveWordsFrame(pill, m_screens.visibleFrame(*m_sessionOrigin),
-                                                         m_liveWords->preferredWidth());
+    const QRectF frame =
+        OverlayGeometry::liveWordsFrame(pill, m_screens.visibleFrame(*m_sessionOrigin), m_liveWords->preferredWidth());
     m_liveWords->setGeometry(DesktopScreens::toScreen(frame));
     if (!m_liveWords->isVisible())
         m_liveWords->show();

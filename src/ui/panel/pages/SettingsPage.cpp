@@ -175,7 +175,8 @@ QWidget* SettingsPage::buildDictationTab() {
     connect(pauseMedia, &QCheckBox::toggled, &settings, &SettingsModel::setPauseMediaWhileDictating);
     layout->addWidget(pauseMedia);
     layout->addWidget(PanelStyle::caption(
-        QStringLiteral("Music and videos that are playing pause when you start, and play again when you are done."), tab));
+        QStringLiteral("Music and videos that are playing pause when you start, and play again when you are done."),
+        tab));
     layout->addWidget(PanelStyle::caption(QStringLiteral("HUD Position"), tab));
     auto* placements = new QHBoxLayout();
     auto* placementGroup = new QButtonGroup(tab);
