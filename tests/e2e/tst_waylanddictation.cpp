@@ -91,6 +91,21 @@ private slots:
         QVERIFY(hud);
         QVERIFY2(std::abs(hud->center().x() - 640) <= 2 && hud->bottom() > 700,
                  qPrintable(QString("%1,%2 %3x%4").arg(hud->x()).arg(hud->y()).arg(hud->width()).arg(hud->height())));
+        // The words heard so far float just above it, centred, without the focus.
+        std::optional<QRect> words;
+        const auto aboveThePill = [&] {
+            words = waylandWindowFrame("Parlanote live words");
+            return words && std::abs(words->center().x() - 640) <= 2 && words->bottom() < hud->top() &&
+                   hud->top() - words->bottom() < 12;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(aboveThePill(),
+                                  qPrintable(words ? QString("%1,%2 %3x%4")
+                                                         .arg(words->x())
+                                                         .arg(words->y())
+                                                         .arg(words->width())
+                                                         .arg(words->height())
+                                                   : QString("no live words")),
+                                  5000);
         QCOMPARE(focusedWaylandWindow(), qtTarget);
         const int idle = s.app().count("flow_phase phase=0");
         QVERIFY(s.command("toggle"));
