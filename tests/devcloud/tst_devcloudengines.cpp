@@ -9,6 +9,7 @@
 #include "devcloud/RemoteWriter.h"
 #include "devcloud/TextProcessor.h"
 #include "support/ChatStandIn.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TaskRunner.h"
 #include "support/TestSpeech.h"
 
@@ -177,6 +178,29 @@ private slots:
         QVERIFY(watchA.all().contains("transcribe_engine_fallback engine=openai-compatible reason=unreachable"));
         QVERIFY(watchA.all().contains("transcribe_engine engine=builtin"));
         QVERIFY(!watchA.all().contains(keyForB));
+    }
+
+    // While the user speaks, the words so far are the engine's for the segments it answered, then the
+    // built-in recogniser's for the one under way.
+    void theWordsSoFarAreTheEnginesOnceItAnswered() {
+        LoopbackHttpServer engine;
+        engine.setDefault({.body = R"({"text": "Words From The Engine"})"});
+        devcloud::DevCloudOptions options;
+        QUrl base = engine.url();
+        base.setPath(QString());
+        options.recognizer = devcloud::RemoteEngine{base, QStringLiteral("whisper-1"), QStringLiteral("key")};
+        Cloud a(options);
+        a.signIn();
+        const Speech speech = speakWithoutPauses(10, a.folder.path(), QStringLiteral("long"));
+        CloudTranscriptionService upload(a.base(), *a.auth, a.transport, a.clock);
+        StreamingTranscriptionService stream(a.base(), *a.auth, a.transport, upload);
+        QString told;
+        stream.onHeardSoFar = [&told](const QString& words) { told = words; };
+        stream.begin({});
+        feed(stream, samplesOfWav(speech.wav));
+        QTRY_VERIFY_WITH_TIMEOUT(told.startsWith("Words From The Engine "), 30000);
+        qInfo("words so far: \"%s\"", qPrintable(told));
+        stream.discard();
     }
 
     // The transcript goes to the model as delimited data under instructions not to follow it; the model's
