@@ -1,9 +1,9 @@
 // Prints the local cloud's server-side figures: how long an upload of 5 to 60 s of speech takes to
 // recognise with one decoder and with every core, how long a streamed dictation takes to finish after
-// its last chunk, how quick v1/me stays while eight transcriptions run, requests per second for v1/me and v1/process,
-// and the decoder settings table (word error rate and real-time factor on the flite voices, clean and in noise) behind
-// the recogniser's defaults. Run: build/<config>/bench/devcloud_bench [uploads] [stream] [load] [rate] [settings]
-// (default: all of them)
+// its last chunk, how soon a word shows while it is spoken, how quick v1/me stays while eight transcriptions run,
+// requests per second for v1/me and v1/process, and the decoder settings table (word error rate and real-time factor on
+// the flite voices, clean and in noise) behind the recogniser's defaults. Run: build/<config>/bench/devcloud_bench
+// [uploads] [stream] [live] [load] [rate] [settings] (default: all of them)
 #include "devcloud/DevCloudServer.h"
 #include "devcloud/PronouncingDictionary.h"
 #include "devcloud/SpeechRecognizer.h"
@@ -134,6 +134,75 @@ void streamedFinish(const QString& folder) {
         std::printf("  %6.0f s  %-34s  %-34s\n", seconds, qPrintable(stream(paused)), qPrintable(stream(continuous)));
         std::fflush(stdout);
     }
+}
+
+// The words so far in a session's reply to a chunk, lower-case.
+QStringList partialOf(const httplib::Result& reply) {
+    if (!reply || reply->status != 200)
+        return {};
+    const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object();
+    return body[QStringLiteral("partial")].toString().toLower().split(u' ', Qt::SkipEmptyParts);
+}
+
+// Streams the speech a quarter second at a time, each chunk sent when its audio has been spoken; every
+// reply's words so far, with when it came (seconds from the start of the speech).
+std::vector<std::pair<double, QStringList>> streamInRealTime(const Cloud& cloud, const std::vector<int16_t>& samples) {
+    httplib::Client client("127.0.0.1", cloud.port);
+    const auto opened = client.Post("/v1/transcribe/sessions", cloud.auth, "{}", "application/json");
+    const std::string id =
+        QJsonDocument::fromJson(QByteArray::fromStdString(opened->body))["id"].toString().toStdString();
+    std::vector<std::pair<double, QStringList>> replies;
+    QElapsedTimer clock;
+    clock.start();
+    int sequence = 0;
+    for (std::size_t at = 0; at < samples.size(); at += 4000, ++sequence) {
+        const std::size_t count = std::min<std::size_t>(4000, samples.size() - at);
+        const auto spoken = std::chrono::nanoseconds(qint64(double(at + count) / 16000 * 1e9));
+        std::this_thread::sleep_for(spoken - std::chrono::nanoseconds(clock.nsecsElapsed()));
+        const std::string chunk(reinterpret_cast<const char*>(samples.data() + at), count * 2);
+        const auto reply = client.Post("/v1/transcribe/sessions/" + id + "/audio?seq=" + std::to_string(sequence),
+                                       cloud.auth, chunk, "audio/pcm;rate=16000;format=s16le");
+        replies.emplace_back(clock.nsecsElapsed() / 1e9, partialOf(reply));
+    }
+    client.Delete("/v1/transcribe/sessions/" + id, cloud.auth);
+    return replies;
+}
+
+// While the user speaks: from the end of a word's sound (where the recogniser places it in the whole
+// recording) to the first reply whose words so far hold it, the n-th "the" counting as shown once the
+// words hold n of them. The application shows a reply in the pill as it arrives, a frame later.
+void liveWords(const QString& folder) {
+    Cloud cloud(int(std::max(1u, std::thread::hardware_concurrency())));
+    const QString models = devcloud::SpeechRecognizer::defaultModelDirectory();
+    const devcloud::PronouncingDictionary dictionary(models + QStringLiteral("/cmudict-en-us.dict"));
+    devcloud::SpeechRecognizer reference(models, dictionary, 1);
+    std::printf("Live words: end of a word's sound to its words-so-far reply (streamed at the speaking pace)\n");
+    std::printf("  %-24s  %8s  %8s  %8s  %s\n", "speech", "median", "p90", "max", "words shown before stop");
+    const auto measure = [&](const char* name, const test::Speech& speech) {
+        const std::vector<int16_t> samples = test::samplesOfWav(speech.wav);
+        const auto words = reference.timedWords(samples);
+        const auto replies = streamInRealTime(cloud, samples);
+        std::vector<double> delays;
+        QMap<QString, int> seen;
+        for (const auto& word : words) {
+            const int nth = ++seen[word.word];
+            for (const auto& [at, partial] : replies) {
+                if (partial.count(word.word) >= nth) {
+                    delays.push_back(std::max(0.0, at - word.end) * 1000);
+                    break;
+                }
+            }
+        }
+        std::sort(delays.begin(), delays.end());
+        const auto at = [&](double share) {
+            return delays.empty() ? 0 : delays[std::size_t(share * (delays.size() - 1))];
+        };
+        std::printf("  %-24s  %5.0f ms  %5.0f ms  %5.0f ms  %zu of %zu\n", name, at(0.5), at(0.9), at(1.0),
+                    delays.size(), words.size());
+        std::fflush(stdout);
+    };
+    measure("sentences with pauses", test::speakForAtLeast(10, folder, QStringLiteral("live-p")));
+    measure("without a pause", test::speakWithoutPauses(10, folder, QStringLiteral("live-c")));
 }
 
 void probesUnderLoad(const QString& folder) {
@@ -279,11 +348,13 @@ int main(int argc, char* argv[]) {
                 std::thread::hardware_concurrency());
     QStringList sections = app.arguments().mid(1);
     if (sections.isEmpty())
-        sections = {"uploads", "stream", "load", "rate", "settings"};
+        sections = {"uploads", "stream", "live", "load", "rate", "settings"};
     if (sections.contains("uploads"))
         uploadLatency(folder.path());
     if (sections.contains("stream"))
         streamedFinish(folder.path());
+    if (sections.contains("live"))
+        liveWords(folder.path());
     if (sections.contains("load"))
         probesUnderLoad(folder.path());
     if (sections.contains("rate")) {

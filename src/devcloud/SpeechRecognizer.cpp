@@ -12,6 +12,20 @@
 
 namespace parlanote::devcloud {
 
+namespace {
+
+// A word of the decoder's segmentation as written ("read(2)" is a second pronunciation of "read"); empty
+// for silence and noise ("<sil>", "</s>", "[NOISE]").
+QString spokenWord(const char* word) {
+    const QString written = QString::fromUtf8(word);
+    if (written.isEmpty() || written.startsWith(u'<') || written.startsWith(u'[') || written.startsWith(u'+'))
+        return {};
+    const qsizetype variant = written.indexOf(u'(');
+    return variant > 0 ? written.left(variant) : written;
+}
+
+} // namespace
+
 struct SpeechRecognizer::Decoder {
     ps_decoder_t* decoder = nullptr;
     cmd_ln_t* config = nullptr;
@@ -196,6 +210,25 @@ std::optional<QString> SpeechRecognizer::recognize(const std::vector<int16_t>& s
     return QStringList(heard.begin(), heard.end()).join(u' ');
 }
 
+std::vector<SpeechRecognizer::TimedWord> SpeechRecognizer::timedWords(const std::vector<int16_t>& samples) {
+    Lease lease(*this, borrow());
+    decode(*lease, samples.data(), samples.size(), {});
+    std::vector<std::pair<QString, int>> ends;
+    for (ps_seg_t* seg = ps_seg_iter((*lease).decoder); seg; seg = ps_seg_next(seg)) {
+        int start = 0;
+        int end = 0;
+        ps_seg_frames(seg, &start, &end);
+        ends.emplace_back(spokenWord(ps_seg_word(seg)), end);
+    }
+    // The decoder counts frames from its first utterance on: this one's are its last ones.
+    const int first = ends.empty() ? 0 : ends.back().second + 1 - ps_get_n_frames((*lease).decoder);
+    std::vector<TimedWord> words;
+    for (const auto& [word, end] : ends)
+        if (!word.isEmpty())
+            words.push_back({word, double(end + 1 - first) * Utterance::frameSamples / 16000.0});
+    return words;
+}
+
 std::unique_ptr<SpeechRecognizer::Utterance>
 SpeechRecognizer::startUtterance(const QMap<QString, QStringList>& vocabulary) {
     try {
@@ -263,20 +296,6 @@ void SpeechRecognizer::Utterance::cutAtPause() {
     startSegment({});
     m_quietSamples = 0;
 }
-
-namespace {
-
-// A word of the decoder's segmentation as written ("read(2)" is a second pronunciation of "read"); empty
-// for silence and noise ("<sil>", "</s>", "[NOISE]").
-QString spokenWord(const char* word) {
-    const QString written = QString::fromUtf8(word);
-    if (written.isEmpty() || written.startsWith(u'<') || written.startsWith(u'[') || written.startsWith(u'+'))
-        return {};
-    const qsizetype variant = written.indexOf(u'(');
-    return variant > 0 ? written.left(variant) : written;
-}
-
-} // namespace
 
 // Speech without a pause: the decoder's last pass over the segment, then a cut at the quietest boundary
 // between the words it heard, at least holdBack before the end of what was heard (the words there lack

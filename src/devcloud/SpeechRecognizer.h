@@ -105,6 +105,13 @@ public:
     int idleDecoders();
     // Waits for a decoder only as long as timeout; nothing when none became free.
     std::unique_ptr<Utterance> startUtterance(const QMap<QString, QStringList>& vocabulary);
+    // The words heard in the audio, each with the time its sound ends (seconds from the start): for
+    // measurements of when words show.
+    struct TimedWord {
+        QString word;
+        double end = 0;
+    };
+    std::vector<TimedWord> timedWords(const std::vector<int16_t>& samples);
 
 private:
     class Lease;
