@@ -87,8 +87,8 @@ private:
     std::unique_ptr<CloudProcessingService> m_processing;
     std::unique_ptr<AudioRecorder> m_recorder;
     std::unique_ptr<PasteController> m_pasteController;
+    std::unique_ptr<MediaPause> m_mediaPause; // outlives the coordinator, which reports its last phase
     std::unique_ptr<RecordingFlowCoordinator> m_coordinator;
-    std::unique_ptr<MediaPause> m_mediaPause;
     QPointer<MenuBarController> m_tray;
     MainThreadStallMeter m_stallMeter;
     std::optional<int> m_escapeMonitor;
