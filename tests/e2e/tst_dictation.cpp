@@ -523,7 +523,7 @@ private slots:
         expectSentenceLanded();
         if (on)
             QVERIFY(s.app().waitFor("media_resumed players=1"));
-        QCOMPARE(playbackStatus(music.name()), QString("Playing"));
+        QTRY_COMPARE(playbackStatus(music.name()), QString("Playing"));
         QCOMPARE(playbackStatus(pausedByTheUser.name()), QString("Paused"));
         QCOMPARE(s.app().output().contains("media_paused"), on);
     }

@@ -6,6 +6,7 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <qcoro/qcorodbuspendingcall.h>
+#include <qcoro/qcorotimer.h>
 
 namespace parlanote {
 
@@ -17,6 +18,9 @@ const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString playerPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
 // A player that has not answered by then is busy or hung: it is left as it is.
 constexpr int callTimeoutMs = 2000;
+// A player answers a request at once and says it took effect a moment later.
+constexpr int settleChecks = 20;
+constexpr auto settleCheckInterval = std::chrono::milliseconds(25);
 } // namespace
 
 MprisMediaPlayers::MprisMediaPlayers(QDBusConnection bus)
@@ -57,6 +61,21 @@ QCoro::Task<QString> MprisMediaPlayers::playbackStatus(QString player) {
     co_return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
 }
 
+// Asks the player, then waits until it says it is in the state asked for; false when it does not get
+// there within half a second.
+QCoro::Task<bool> MprisMediaPlayers::bring(QString player, QString method, QString state) {
+    const QDBusMessage reply = co_await call(player, playerPath, playerInterface, method, {});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        co_return false;
+    for (int check = 0; check < settleChecks; ++check) {
+        const QString status = co_await playbackStatus(player);
+        if (status == state)
+            co_return true;
+        co_await QCoro::sleepFor(settleCheckInterval);
+    }
+    co_return false;
+}
+
 QCoro::Task<QStringList> MprisMediaPlayers::pausePlaying() {
     QStringList paused;
     const QStringList all = co_await players();
@@ -65,8 +84,8 @@ QCoro::Task<QStringList> MprisMediaPlayers::pausePlaying() {
         if (status != QStringLiteral("Playing"))
             continue;
         const QString pause = QStringLiteral("Pause");
-        const QDBusMessage reply = co_await call(player, playerPath, playerInterface, pause, {});
-        if (reply.type() == QDBusMessage::ReplyMessage)
+        const QString pausedState = QStringLiteral("Paused");
+        if (co_await bring(player, pause, pausedState))
             paused << player;
     }
     Logger(LogCategory::Flow).info(QStringLiteral("media_paused players=%1").arg(paused.size()));
@@ -81,8 +100,8 @@ QCoro::Task<void> MprisMediaPlayers::resume(QStringList players) {
         if (status != QStringLiteral("Paused"))
             continue;
         const QString play = QStringLiteral("Play");
-        const QDBusMessage reply = co_await call(player, playerPath, playerInterface, play, {});
-        if (reply.type() == QDBusMessage::ReplyMessage)
+        const QString playing = QStringLiteral("Playing");
+        if (co_await bring(player, play, playing))
             ++resumed;
     }
     if (!players.isEmpty())
