@@ -112,7 +112,7 @@ void streamedFinish(const QString& folder) {
     std::printf("  %8s  %-34s  %-34s\n", "speech", "sentences with pauses", "without a pause");
     const auto stream = [&](const test::Speech& speech) {
         const std::vector<int16_t> samples = test::samplesOfWav(speech.wav);
-        const auto utterance = recognizer.startUtterance({});
+        const auto utterance = recognizer.startUtterance({}, QStringLiteral("bench"));
         QElapsedTimer feeding;
         feeding.start();
         for (std::size_t at = 0; at < samples.size(); at += 4000)

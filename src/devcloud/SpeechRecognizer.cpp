@@ -5,6 +5,8 @@
 
 #include <ckd_alloc.h>
 #include <cmath>
+#include <cmn.h>
+#include <feat.h>
 #include <pocketsphinx.h>
 #include <stdexcept>
 #include <thread>
@@ -29,8 +31,10 @@ QString spokenWord(const char* word) {
 struct SpeechRecognizer::Decoder {
     ps_decoder_t* decoder = nullptr;
     cmd_ln_t* config = nullptr;
-    bool taught = false;         // holds words of a caller's vocabulary
-    QList<QByteArray> arguments; // the configuration points into these
+    bool taught = false;           // holds words of a caller's vocabulary
+    QList<QByteArray> arguments;   // the configuration points into these
+    std::vector<mfcc_t> freshMean; // the cepstral mean the model starts from
+    QString adaptedTo;             // the caller whose stream the mean follows now, if any
     ~Decoder() {
         if (decoder)
             ps_free(decoder);
@@ -75,7 +79,24 @@ std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::makeDecoder() const
     made->decoder = ps_init(made->config);
     if (!made->decoder)
         throw std::runtime_error("the speech model could not be loaded");
+    if (cmn_t* cmn = ps_get_feat(made->decoder)->cmn_struct) {
+        made->freshMean.resize(std::size_t(cmn->veclen));
+        cmn_live_get(cmn, made->freshMean.data());
+    }
     return made;
+}
+
+// The decoder adapts its cepstral mean to what it hears and keeps it: a pooled decoder would hear the
+// next caller through the last one's room and microphone (an upload after a noisy stream lost half its
+// words). An utterance starts from the model's own mean, unless it is a stream of the caller the decoder
+// last streamed for, whose voice the mean already follows (continuous speech then starts better).
+void SpeechRecognizer::startDecoding(Decoder& decoder, const QString& streamingCaller) {
+    cmn_t* cmn = ps_get_feat(decoder.decoder)->cmn_struct;
+    const bool adapted = !streamingCaller.isEmpty() && decoder.adaptedTo == streamingCaller;
+    if (cmn && !decoder.freshMean.empty() && !adapted)
+        cmn_live_set(cmn, decoder.freshMean.data());
+    decoder.adaptedTo = streamingCaller;
+    ps_start_utt(decoder.decoder);
 }
 
 std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::borrow(std::optional<std::chrono::milliseconds> timeout) {
@@ -164,7 +185,7 @@ private:
 QString SpeechRecognizer::decode(Decoder& decoder, const int16_t* samples, std::size_t count,
                                  const QMap<QString, QStringList>& vocabulary) const {
     teach(decoder, vocabulary);
-    ps_start_utt(decoder.decoder);
+    startDecoding(decoder, {});
     if (count > 0)
         ps_process_raw(decoder.decoder, samples, count, FALSE, TRUE);
     ps_end_utt(decoder.decoder);
@@ -230,21 +251,22 @@ std::vector<SpeechRecognizer::TimedWord> SpeechRecognizer::timedWords(const std:
 }
 
 std::unique_ptr<SpeechRecognizer::Utterance>
-SpeechRecognizer::startUtterance(const QMap<QString, QStringList>& vocabulary) {
+SpeechRecognizer::startUtterance(const QMap<QString, QStringList>& vocabulary, const QString& caller) {
     try {
-        return std::make_unique<Utterance>(*this, vocabulary);
+        return std::make_unique<Utterance>(*this, vocabulary, caller);
     } catch (const std::runtime_error&) {
         return nullptr;
     }
 }
 
-SpeechRecognizer::Utterance::Utterance(SpeechRecognizer& owner, const QMap<QString, QStringList>& vocabulary)
+SpeechRecognizer::Utterance::Utterance(SpeechRecognizer& owner, const QMap<QString, QStringList>& vocabulary,
+                                       const QString& caller)
     : m_owner(owner)
     , m_decoder(owner.borrow(std::chrono::seconds(2))) {
     if (!m_decoder)
         throw std::runtime_error("every decoder is busy");
     owner.teach(*m_decoder, vocabulary);
-    ps_start_utt(m_decoder->decoder);
+    owner.startDecoding(*m_decoder, caller);
 }
 
 SpeechRecognizer::Utterance::~Utterance() {

@@ -50,7 +50,7 @@ public:
             QString words;
         };
 
-        Utterance(SpeechRecognizer& owner, const QMap<QString, QStringList>& vocabulary);
+        Utterance(SpeechRecognizer& owner, const QMap<QString, QStringList>& vocabulary, const QString& caller);
         ~Utterance();
         Utterance(const Utterance&) = delete;
         Utterance& operator=(const Utterance&) = delete;
@@ -104,7 +104,9 @@ public:
     // Decoders ready for the next caller: none of them knows an earlier caller's words.
     int idleDecoders();
     // Waits for a decoder only as long as timeout; nothing when none became free.
-    std::unique_ptr<Utterance> startUtterance(const QMap<QString, QStringList>& vocabulary);
+    // caller: who streams (an account); a decoder that streamed for them last starts where it left off.
+    std::unique_ptr<Utterance> startUtterance(const QMap<QString, QStringList>& vocabulary,
+                                              const QString& caller = {});
     // The words heard in the audio, each with the time its sound ends (seconds from the start): for
     // measurements of when words show.
     struct TimedWord {
@@ -121,6 +123,7 @@ private:
     void giveBack(std::unique_ptr<Decoder> decoder);
     std::unique_ptr<Decoder> makeDecoder() const;
     void teach(Decoder& decoder, const QMap<QString, QStringList>& vocabulary) const;
+    static void startDecoding(Decoder& decoder, const QString& streamingCaller);
 
     QString m_modelDirectory;
     QStringList m_decoderSettings;

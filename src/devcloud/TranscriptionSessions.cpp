@@ -20,9 +20,9 @@ std::optional<QString> TranscriptionSessions::open(const QString& account,
     auto session = std::make_shared<Session>();
     session->account = account;
     session->vocabulary = vocabulary;
-    session->utterance = m_recognizer.startUtterance(vocabulary);
+    session->utterance = m_recognizer.startUtterance(vocabulary, account);
     if (!session->utterance && makeRoomFor(account))
-        session->utterance = m_recognizer.startUtterance(vocabulary);
+        session->utterance = m_recognizer.startUtterance(vocabulary, account);
     if (!session->utterance)
         return std::nullopt;
     if (const auto engine = m_engine ? m_engine() : std::nullopt)

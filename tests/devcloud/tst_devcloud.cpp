@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <cmath>
+#include <numbers>
 #include <future>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -280,6 +282,37 @@ private slots:
         QCOMPARE(recognizer.idleDecoders(), 0);
         QVERIFY(recognizer.recognize(silence, {})); // a fresh decoder
         QCOMPARE(recognizer.idleDecoders(), 1);
+    }
+
+    // A pooled decoder follows the voice and the room of the stream it decodes: what the next caller says
+    // is heard as on a fresh decoder, after seconds of one caller's loud hum. (Heard through the hum's mean,
+    // the sentence came out as "we used the quarterly report it".)
+    void aDecoderHearsTheNextCallerAfresh() {
+        const QString models = SpeechRecognizer::defaultModelDirectory();
+        const PronouncingDictionary dictionary(models + "/cmudict-en-us.dict");
+        SpeechRecognizer recognizer(models, dictionary, 1);
+        QTemporaryDir folder;
+        const std::vector<int16_t> sentence = samplesOfWav(speakToWav(sentences[0], folder.path(), "s"));
+        const auto stream = [&](const std::vector<int16_t>& samples, const QString& caller) {
+            const auto utterance = recognizer.startUtterance({}, caller);
+            for (std::size_t at = 0; at < samples.size(); at += 4000)
+                utterance->feed({samples.begin() + qsizetype(at),
+                                 samples.begin() + qsizetype(std::min(samples.size(), at + 4000))});
+            return utterance->finish();
+        };
+        const std::optional<QString> uploaded = recognizer.recognize(sentence, {});
+        const QString streamed = stream(sentence, "bo");
+        std::vector<int16_t> hum(8 * 16000);
+        QRandomGenerator noise(1);
+        for (std::size_t i = 0; i < hum.size(); ++i)
+            hum[i] = int16_t(12000 * std::sin(2 * std::numbers::pi * 120 * double(i) / 16000) +
+                             noise.bounded(-8000, 8000));
+
+        stream(hum, "ann");
+        QCOMPARE(recognizer.recognize(sentence, {}).value_or("none"), uploaded.value_or("fresh"));
+        stream(hum, "ann");
+        QCOMPARE(stream(sentence, "bo"), streamed);
+        QCOMPARE(recognizer.idleDecoders(), 1); // all of it on the one decoder
     }
 
     void unusableUploadsAreRefused() {
