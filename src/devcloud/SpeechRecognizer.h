@@ -105,8 +105,7 @@ public:
     int idleDecoders();
     // Waits for a decoder only as long as timeout; nothing when none became free.
     // caller: who streams (an account); a decoder that streamed for them last starts where it left off.
-    std::unique_ptr<Utterance> startUtterance(const QMap<QString, QStringList>& vocabulary,
-                                              const QString& caller = {});
+    std::unique_ptr<Utterance> startUtterance(const QMap<QString, QStringList>& vocabulary, const QString& caller = {});
     // The words heard in the audio, each with the time its sound ends (seconds from the start): for
     // measurements of when words show.
     struct TimedWord {

@@ -30,10 +30,10 @@
 #include <QTest>
 #include <QThread>
 #include <cmath>
-#include <numbers>
 #include <future>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <numbers>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -305,8 +305,8 @@ private slots:
         std::vector<int16_t> hum(8 * 16000);
         QRandomGenerator noise(1);
         for (std::size_t i = 0; i < hum.size(); ++i)
-            hum[i] = int16_t(12000 * std::sin(2 * std::numbers::pi * 120 * double(i) / 16000) +
-                             noise.bounded(-8000, 8000));
+            hum[i] =
+                int16_t(12000 * std::sin(2 * std::numbers::pi * 120 * double(i) / 16000) + noise.bounded(-8000, 8000));
 
         stream(hum, "ann");
         QCOMPARE(recognizer.recognize(sentence, {}).value_or("none"), uploaded.value_or("fresh"));
