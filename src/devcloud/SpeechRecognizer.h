@@ -69,8 +69,8 @@ public:
 
         static constexpr qint64 pauseSamples = 16000 / 4;
         static constexpr qint64 pauseCutAfter = 2 * 16000;
-        // Measured (devcloud_bench stream): finishing takes about a tenth of a second, and speech without
-        // a pause loses about as many words as sentences with pauses.
+        // Measured (devcloud_bench stream): finishing takes about a tenth of a second; speech without a
+        // pause loses a few more words than sentences with pauses (10-13 % against 6-7 % on the flite voice).
         static constexpr qint64 wordCutAfter = 4 * 16000;
         static constexpr qint64 holdBack = 16000;
         static constexpr qint64 boundaryReach = 16000; // how far before holdBack a cut may be
