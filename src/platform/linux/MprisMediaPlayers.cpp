@@ -38,7 +38,8 @@ QCoro::Task<QDBusMessage> MprisMediaPlayers::call(QString service, QString path,
 // The unique names of the connections that own a player's name.
 QCoro::Task<QStringList> MprisMediaPlayers::players() {
     const QString listNames = QStringLiteral("ListNames");
-    const QDBusMessage names = co_await call(busService, busPath, busService, listNames, {});
+    const QVariantList none;
+    const QDBusMessage names = co_await call(busService, busPath, busService, listNames, none);
     QStringList owners;
     for (const QString& name : names.arguments().value(0).toStringList()) {
         if (!name.startsWith(playerPrefix))
@@ -64,7 +65,8 @@ QCoro::Task<QString> MprisMediaPlayers::playbackStatus(QString player) {
 // Asks the player, then waits until it says it is in the state asked for; false when it does not get
 // there within half a second.
 QCoro::Task<bool> MprisMediaPlayers::bring(QString player, QString method, QString state) {
-    const QDBusMessage reply = co_await call(player, playerPath, playerInterface, method, {});
+    const QVariantList none;
+    const QDBusMessage reply = co_await call(player, playerPath, playerInterface, method, none);
     if (reply.type() != QDBusMessage::ReplyMessage)
         co_return false;
     for (int check = 0; check < settleChecks; ++check) {
@@ -76,36 +78,39 @@ QCoro::Task<bool> MprisMediaPlayers::bring(QString player, QString method, QStri
     co_return false;
 }
 
-QCoro::Task<QStringList> MprisMediaPlayers::pausePlaying() {
-    QStringList paused;
-    const QStringList all = co_await players();
-    for (const QString& player : all) {
+// Each of the players that is in state `from` is asked `method` and counts once it says `to`.
+QCoro::Task<QStringList> MprisMediaPlayers::switchEach(QStringList players, QString from, QString method, QString to) {
+    QStringList switched;
+    for (const QString& player : players) {
         const QString status = co_await playbackStatus(player);
-        if (status != QStringLiteral("Playing"))
+        if (status != from)
             continue;
-        const QString pause = QStringLiteral("Pause");
-        const QString pausedState = QStringLiteral("Paused");
-        if (co_await bring(player, pause, pausedState))
-            paused << player;
+        const bool done = co_await bring(player, method, to);
+        if (done)
+            switched << player;
     }
-    Logger(LogCategory::Flow).info(QStringLiteral("media_paused players=%1").arg(paused.size()));
-    co_return paused;
+    co_return switched;
+}
+
+QCoro::Task<QStringList> MprisMediaPlayers::pausePlaying() {
+    const QStringList all = co_await players();
+    const QString playing = QStringLiteral("Playing");
+    const QString pause = QStringLiteral("Pause");
+    const QString paused = QStringLiteral("Paused");
+    const QStringList switched = co_await switchEach(all, playing, pause, paused);
+    Logger(LogCategory::Flow).info(QStringLiteral("media_paused players=%1").arg(switched.size()));
+    co_return switched;
 }
 
 // A player the user started or stopped meanwhile is theirs again: only the still paused ones play.
 QCoro::Task<void> MprisMediaPlayers::resume(QStringList players) {
-    int resumed = 0;
-    for (const QString& player : players) {
-        const QString status = co_await playbackStatus(player);
-        if (status != QStringLiteral("Paused"))
-            continue;
-        const QString play = QStringLiteral("Play");
-        const QString playing = QStringLiteral("Playing");
-        if (co_await bring(player, play, playing))
-            ++resumed;
-    }
-    if (!players.isEmpty())
-        Logger(LogCategory::Flow).info(QStringLiteral("media_resumed players=%1").arg(resumed));
+    if (players.isEmpty())
+        co_return;
+    const QString paused = QStringLiteral("Paused");
+    const QString play = QStringLiteral("Play");
+    const QString playing = QStringLiteral("Playing");
+    const QStringList resumed = co_await switchEach(players, paused, play, playing);
+    Logger(LogCategory::Flow).info(QStringLiteral("media_resumed players=%1").arg(resumed.size()));
 }
 
 } // namespace parlanote

@@ -22,6 +22,7 @@ private:
                                    QVariantList arguments);
     QCoro::Task<QString> playbackStatus(QString player);
     QCoro::Task<bool> bring(QString player, QString method, QString state);
+    QCoro::Task<QStringList> switchEach(QStringList players, QString from, QString method, QString to);
     QCoro::Task<QStringList> players();
 
     QDBusConnection m_bus;
