@@ -15,6 +15,10 @@ struct RemoteSegments::State {
         bool sent = false;
         bool answered = false;
         RemoteRecognizer::Answer answer;
+
+        bool fromEngine() const { return answered && answer.text; }
+        // The engine's words once it answered with some, else the built-in ones.
+        QString words() const { return fromEngine() ? *answer.text : builtIn; }
     };
 
     RemoteEngine engine;
@@ -82,11 +86,9 @@ void RemoteSegments::sendWaiting(const std::shared_ptr<State>& state) {
 QString RemoteSegments::heardSoFar() const {
     std::lock_guard lock(m_state->mutex);
     QStringList texts;
-    for (const State::Piece& piece : m_state->pieces) {
-        const QString text = piece.answered && piece.answer.text ? *piece.answer.text : piece.builtIn;
-        if (!text.isEmpty())
-            texts << text;
-    }
+    for (const State::Piece& piece : m_state->pieces)
+        texts << piece.words();
+    texts.removeAll(QString());
     return texts.join(u' ');
 }
 
@@ -101,16 +103,15 @@ RemoteSegments::Heard RemoteSegments::finish() {
     QStringList texts;
     for (State::Piece& piece : m_state->pieces) {
         piece.sent = true; // the ones still waiting stay here
-        const bool fromEngine = piece.answered && piece.answer.text;
+        const bool fromEngine = piece.fromEngine();
         if (!fromEngine && !piece.builtIn.isEmpty() && m_state->log)
             m_state->log(
                 QStringLiteral("transcribe_engine_fallback engine=%1 reason=%2")
                     .arg(RemoteRecognizer::name, piece.answered ? piece.answer.failure : QStringLiteral("timeout")));
-        const QString text = fromEngine ? *piece.answer.text : piece.builtIn;
         heard.anyFromEngine = heard.anyFromEngine || (fromEngine && !piece.builtIn.isEmpty());
-        if (!text.isEmpty())
-            texts << text;
+        texts << piece.words();
     }
+    texts.removeAll(QString());
     heard.text = texts.join(u' ');
     return heard;
 }

@@ -26,6 +26,28 @@ QString spokenWord(const char* word) {
     return variant > 0 ? written.left(variant) : written;
 }
 
+// A word of the decoder's last pass over its current utterance and the frame after its end, counted
+// from the utterance's start.
+struct WordEnd {
+    QString written; // empty for silence and noise
+    qint64 end = 0;
+};
+
+std::vector<WordEnd> wordEnds(ps_decoder_t* decoder) {
+    std::vector<WordEnd> words;
+    for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
+        int start = 0;
+        int end = 0;
+        ps_seg_frames(seg, &start, &end);
+        words.push_back({spokenWord(ps_seg_word(seg)), end + 1});
+    }
+    // The decoder counts frames from its first utterance on: this utterance's are its last ones.
+    const qint64 first = words.empty() ? 0 : words.back().end - ps_get_n_frames(decoder);
+    for (WordEnd& word : words)
+        word.end -= first;
+    return words;
+}
+
 } // namespace
 
 struct SpeechRecognizer::Decoder {
@@ -234,19 +256,10 @@ std::optional<QString> SpeechRecognizer::recognize(const std::vector<int16_t>& s
 std::vector<SpeechRecognizer::TimedWord> SpeechRecognizer::timedWords(const std::vector<int16_t>& samples) {
     Lease lease(*this, borrow());
     decode(*lease, samples.data(), samples.size(), {});
-    std::vector<std::pair<QString, int>> ends;
-    for (ps_seg_t* seg = ps_seg_iter((*lease).decoder); seg; seg = ps_seg_next(seg)) {
-        int start = 0;
-        int end = 0;
-        ps_seg_frames(seg, &start, &end);
-        ends.emplace_back(spokenWord(ps_seg_word(seg)), end);
-    }
-    // The decoder counts frames from its first utterance on: this one's are its last ones.
-    const int first = ends.empty() ? 0 : ends.back().second + 1 - ps_get_n_frames((*lease).decoder);
     std::vector<TimedWord> words;
-    for (const auto& [word, end] : ends)
-        if (!word.isEmpty())
-            words.push_back({word, double(end + 1 - first) * Utterance::frameSamples / 16000.0});
+    for (const WordEnd& word : wordEnds((*lease).decoder))
+        if (!word.written.isEmpty())
+            words.push_back({word.written, double(word.end) * Utterance::frameSamples / 16000.0});
     return words;
 }
 
@@ -344,23 +357,10 @@ void SpeechRecognizer::Utterance::cutAtWord() {
 // The boundaries between the words of the segment's last pass within boundaryReach before the latest
 // frame, each with the words before it.
 std::vector<SpeechRecognizer::Utterance::Boundary> SpeechRecognizer::Utterance::boundariesUpTo(qint64 latest) const {
-    struct Word {
-        QString written;
-        int start = 0;
-        int end = 0;
-    };
-    std::vector<Word> heard;
-    for (ps_seg_t* seg = ps_seg_iter(m_decoder->decoder); seg; seg = ps_seg_next(seg)) {
-        Word word{spokenWord(ps_seg_word(seg))};
-        ps_seg_frames(seg, &word.start, &word.end);
-        heard.push_back(word);
-    }
-    // The decoder counts frames from its first utterance on: this segment's are its last ones.
-    const qint64 first = heard.empty() ? 0 : heard.back().end + 1 - ps_get_n_frames(m_decoder->decoder);
     std::vector<Boundary> boundaries;
     QStringList before;
-    for (const Word& word : heard) {
-        const qint64 end = word.end + 1 - first;
+    for (const WordEnd& word : wordEnds(m_decoder->decoder)) {
+        const qint64 end = word.end;
         if (end > latest)
             break;
         if (!word.written.isEmpty())

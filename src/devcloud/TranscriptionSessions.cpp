@@ -136,15 +136,13 @@ std::optional<TranscriptionSessions::Heard> TranscriptionSessions::heardSoFar(co
     std::lock_guard lock(session->mutex);
     if (!session->utterance)
         return std::nullopt;
-    Heard heard{session->utterance->heardSoFar(), double(session->utterance->sampleCount()) / 16000.0,
-                session->vocabulary, QStringLiteral("builtin")};
+    QString text = session->utterance->heardSoFar();
     if (session->remote) {
         QStringList words{session->remote->heardSoFar(), session->utterance->currentWords()};
         words.removeAll(QString());
-        heard.text = words.join(u' ');
-        heard.engine = RemoteRecognizer::name;
+        text = words.join(u' ');
     }
-    return heard;
+    return Heard{.text = text, .vocabulary = session->vocabulary};
 }
 
 bool TranscriptionSessions::discard(const QString& id, const QString& account) {

@@ -49,7 +49,7 @@ public:
     Appended append(const QString& id, const QString& account, int sequence, const std::vector<int16_t>& samples,
                     bool last = false);
     std::optional<Heard> finish(const QString& id, const QString& account);
-    // The words heard so far, a preview of what finishing will give.
+    // The words heard so far (text and vocabulary), a preview of what finishing will give.
     std::optional<Heard> heardSoFar(const QString& id, const QString& account);
     bool discard(const QString& id, const QString& account);
     int count() const;

@@ -79,15 +79,20 @@ StreamingTranscriptionService::StreamingTranscriptionService(QUrl baseURL, AuthS
 // The pump stops; a session left open at the server expires there.
 StreamingTranscriptionService::~StreamingTranscriptionService() {
     if (const std::shared_ptr<Stream> stream = std::exchange(m_stream, nullptr)) {
-        stream->finishing = true;
-        stream->discarded = true;
-        stream->pending.clear();
-        wake(*stream);
+        abandon(*stream);
     }
 }
 
 void StreamingTranscriptionService::wake(Stream& stream) {
     std::exchange(stream.more, std::make_shared<Completion>())->complete();
+}
+
+// Nothing more is sent, and nothing the server still answers is told.
+void StreamingTranscriptionService::abandon(Stream& stream) {
+    stream.finishing = true;
+    stream.discarded = true;
+    stream.pending.clear();
+    wake(stream);
 }
 
 void StreamingTranscriptionService::begin(TranscriptionRequest request) {
@@ -109,10 +114,7 @@ void StreamingTranscriptionService::append(const std::vector<float>& samples) {
 
 void StreamingTranscriptionService::discard() {
     if (const std::shared_ptr<Stream> stream = std::exchange(m_stream, nullptr)) {
-        stream->finishing = true;
-        stream->discarded = true;
-        stream->pending.clear();
-        wake(*stream);
+        abandon(*stream);
         startDetached(discardAtServer(stream), LogCategory::CloudTranscribe, QStringLiteral("transcribe_discard"));
     }
 }

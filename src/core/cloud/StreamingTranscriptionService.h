@@ -52,6 +52,7 @@ private:
     QCoro::Task<QByteArray> post(QString path, QByteArray contentType, QByteArray body, Duration timeout,
                                  CancelToken token = {}, QByteArray method = "POST");
     static void wake(Stream& stream);
+    static void abandon(Stream& stream);
     void tellHeardSoFar(Stream& stream, const QByteArray& reply);
 
     QUrl m_baseURL;
