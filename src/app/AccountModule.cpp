@@ -4,7 +4,6 @@
 #include "core/account/AccountStore.h"
 #include "core/account/MeService.h"
 #include "core/auth/AuthError.h"
-#include "core/auth/SessionKeychain.h"
 #include "core/auth/SignInAttempts.h"
 #include "core/auth/SignInCallbackGate.h"
 #include "core/auth/SupabaseAuthService.h"
@@ -12,6 +11,7 @@
 #include "core/settings/SettingsModel.h"
 #include "core/support/Logger.h"
 #include "core/vocabulary/VocabularyClient.h"
+#include "platform/linux/SecretServiceSessionStore.h"
 #include "ui/onboarding/SignInQuestion.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ const Logger appLog(LogCategory::App);
 AccountModule::AccountModule(PlatformServices& platform, SettingsModel& settings, AccountStore& account)
     : m_platform(platform)
     , m_account(account)
-    , m_sessionStore(std::make_unique<SessionKeychain>(platform.paths.applicationDataDirectory()))
+    , m_sessionStore(std::make_unique<SecretServiceSessionStore>(platform.paths.applicationDataDirectory()))
     , m_auth(SupabaseAuthService::fromBundle(platform.bundle, *m_sessionStore, platform.transport, platform.clock))
     , m_signInAttempts(std::make_unique<SignInAttempts>(platform.clock)) {
     const auto baseURL = [&settings] { return settings.effectiveAPIBaseURL(); };
@@ -43,6 +43,14 @@ AccountModule::AccountModule(PlatformServices& platform, SettingsModel& settings
 }
 
 AccountModule::~AccountModule() = default;
+
+QCoro::Task<void> AccountModule::openSessionStore() {
+    return m_sessionStore->open();
+}
+
+void AccountModule::finishSessionWrites() {
+    m_sessionStore->finishWriting(std::chrono::seconds(2));
+}
 
 bool AccountModule::openSignInLink(const QString& text) {
     return m_signInGate->handle(text);

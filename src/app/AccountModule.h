@@ -9,7 +9,7 @@ namespace parlanote {
 
 class AccountStore;
 class MeService;
-class SessionKeychain;
+class SecretServiceSessionStore;
 class SettingsModel;
 class SignInAttempts;
 class SignInCallbackGate;
@@ -36,6 +36,12 @@ public:
     // The local cloud's engines, where the API is the local cloud on this machine; else none.
     EngineSettingsService* engineSettings();
     SignInAttempts& signInAttempts() { return *m_signInAttempts; }
+
+    // Reads the stored session (the desktop's keyring answers asynchronously); nothing about the account is
+    // known before it finished.
+    QCoro::Task<void> openSessionStore();
+    // At the end: the session's last change still being written gets a moment to reach the keyring.
+    void finishSessionWrites();
 
     // False when the text is not a sign-in callback.
     bool openSignInLink(const QString& text);
@@ -64,7 +70,7 @@ private:
 
     PlatformServices& m_platform;
     AccountStore& m_account;
-    std::unique_ptr<SessionKeychain> m_sessionStore;
+    std::unique_ptr<SecretServiceSessionStore> m_sessionStore;
     std::unique_ptr<SupabaseAuthService> m_auth;
     std::unique_ptr<MeService> m_me;
     std::unique_ptr<VocabularyClient> m_vocabularyClient;

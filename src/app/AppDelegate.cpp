@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QList>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -51,6 +52,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     buildDesktopIntegration();
     sayWhatTheDesktopAllows();
     m_account = std::make_unique<AccountModule>(*m_platform, m_stores->settings, m_stores->account);
+    // The rest needs to know whether someone is signed in: the keyring answers within milliseconds, or once
+    // the user has unlocked it. The event loop runs meanwhile.
+    QCoro::connect(m_account->openSessionStore(), this, [this] { finishLaunching(); });
+}
+
+void AppDelegate::finishLaunching() {
     m_stores->vocabulary.bootstrap(&m_account->vocabularyClient());
     m_dictation = std::make_unique<DictationModule>(*m_platform, *m_stores, m_account->auth());
     m_shell = std::make_unique<Shell>(*m_platform, *m_stores, *m_account, *m_dictation, *m_updates, *m_loginItem);
@@ -74,6 +81,8 @@ void AppDelegate::applicationDidFinishLaunching() {
         m_shell->reopen();
     }
     appLog.info(QStringLiteral("app_launched version=%1").arg(QCoreApplication::applicationVersion()));
+    for (const QStringList& arguments : std::exchange(m_earlyArguments, {}))
+        m_commands->dispatch(arguments);
 }
 
 // Updates, the login item and the sign-in link's scheme: what makes Parlanote part of this desktop.
@@ -162,7 +171,10 @@ void AppDelegate::connectDictation() {
 }
 
 QString AppDelegate::dispatch(const QStringList& arguments) {
-    return m_commands ? m_commands->dispatch(arguments) : QString();
+    if (m_commands)
+        return m_commands->dispatch(arguments);
+    m_earlyArguments << arguments;
+    return {};
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -172,6 +184,8 @@ void AppDelegate::applicationWillTerminate() {
         m_dictation->stop();
     if (m_updates)
         m_updates->applicationWillTerminate();
+    if (m_account)
+        m_account->finishSessionWrites();
 }
 
 } // namespace parlanote

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -34,6 +35,7 @@ public:
     std::function<void()> beforeRelaunch;
 
 private:
+    void finishLaunching();
     void buildDesktopIntegration();
     void connectAccount();
     void connectDictation();
@@ -49,6 +51,8 @@ private:
     std::unique_ptr<DictationModule> m_dictation;
     std::unique_ptr<CommandRouter> m_commands;
     bool m_terminated = false;
+    // What launches asked for before the application was ready for it.
+    QList<QStringList> m_earlyArguments;
 };
 
 } // namespace parlanote

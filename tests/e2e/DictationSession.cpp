@@ -213,7 +213,21 @@ std::string DictationSession::signInForm(const QString& email) const {
 }
 
 bool DictationSession::ensureSignedIn() {
-    return QFile::exists(m_home.filePath("data/Parlanote/.session.json")) || signInBySecondLaunch();
+    return !storedSession().isEmpty() || signInBySecondLaunch();
+}
+
+// The application's entry as QtKeychain writes it: base64 under "server" and "user".
+QByteArray DictationSession::storedSession() const {
+    QProcess lookup;
+    lookup.start("secret-tool", {"lookup", "server", "Parlanote", "user", "session"});
+    if (!lookup.waitForFinished(10000))
+        return {};
+    return QByteArray::fromBase64(lookup.readAllStandardOutput().trimmed());
+}
+
+void DictationSession::forgetStoredSession() {
+    run("secret-tool", {"clear", "server", "Parlanote", "user", "session"});
+    QFile::remove(sessionFile());
 }
 
 bool DictationSession::confirmSignInQuestion(int askedBefore) {

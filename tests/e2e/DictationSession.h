@@ -74,6 +74,12 @@ public:
     bool signInBySecondLaunch(const QString& email = QStringLiteral("e2e@example.com"));
     // Signs in unless a session is stored already: lets any test run alone.
     bool ensureSignedIn();
+    // The session the application keeps in the desktop's keyring (JSON); empty when there is none.
+    QByteArray storedSession() const;
+    // Where the application kept the session before the keyring, and still does where there is none.
+    QString sessionFile() const { return m_home.filePath("data/Parlanote/.session.json"); }
+    // Signed out behind the application's back, for its next start.
+    void forgetStoredSession();
     std::string signInForm(const QString& email) const;
     // Answers "Sign in as …?" with Sign In once the application asks (more often than askedBefore);
     // false when it never asks or the session was saved before the answer.

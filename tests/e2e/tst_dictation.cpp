@@ -91,7 +91,7 @@ private:
 
     // Signed out, a dictation uploads and inserts nothing and is kept: "Sign in to retry".
     void dictateSignedOut() {
-        QFile::remove(s.homePath("data/Parlanote/.session.json"));
+        s.forgetStoredSession();
         QVERIFY(s.startApp());
         QVERIFY(s.startTarget());
         const int before = s.uploads();
@@ -101,7 +101,7 @@ private:
         QCOMPARE(s.uploads(), before);
         QVERIFY(s.app().waitFor("flow_kept_for_retry"));
         QCOMPARE(s.targetText(), QString());
-        QVERIFY(!QFile::exists(s.homePath("data/Parlanote/.session.json")));
+        QVERIFY(s.storedSession().isEmpty());
         QCOMPARE(s.leftoverRecordings(), QStringList{});
         QCOMPARE(s.keptRecordings().size(), kept + 1);
     }
@@ -155,7 +155,34 @@ private slots:
         QVERIFY2(s.app().waitFor("sign_in_confirmation_answered confirmed=yes"),
                  qPrintable(s.app().output().right(1500)));
         QVERIFY(s.app().waitFor("sign_in_callback_saved"));
-        QVERIFY(QFile::exists(s.homePath("data/Parlanote/.session.json")));
+        QTRY_VERIFY(!s.storedSession().isEmpty());
+    }
+
+    // The session lives in the desktop's keyring: in no file, found again after a restart, gone at
+    // sign-out. A session an earlier version left in its file moves into the keyring at start.
+    void theSessionLivesInTheKeyring() {
+        const QByteArray session = s.storedSession();
+        QVERIFY(!session.isEmpty());
+        QVERIFY(!QFile::exists(s.sessionFile()));
+        QVERIFY(s.startApp());
+        QVERIFY(s.app().waitFor("menu_account signed_in=yes"));
+
+        QVERIFY(s.command("sign-out"));
+        QVERIFY(s.app().waitFor("signed_out"));
+        QTRY_VERIFY(s.storedSession().isEmpty());
+        QVERIFY(s.app().waitFor("menu_account signed_in=no"));
+
+        QVERIFY(QDir().mkpath(QFileInfo(s.sessionFile()).path()));
+        QFile file(s.sessionFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(session);
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(s.startApp());
+        QVERIFY(s.app().waitFor("menu_account signed_in=yes"));
+        QTRY_VERIFY(!QFile::exists(s.sessionFile()));
+        QCOMPARE(s.storedSession(), session);
+        QVERIFY(s.startTarget()); // the tests after this one dictate into the editor
     }
 
     // Recognised while spoken: the recording is never uploaded.
@@ -439,7 +466,7 @@ private slots:
         keepADictationWhileTheCloudIsDown();
         QVERIFY(s.command("sign-out"));
         QVERIFY(s.app().waitFor("signed_out", 10000));
-        QTRY_VERIFY(!QFile::exists(s.homePath("data/Parlanote/.session.json")));
+        QTRY_VERIFY(s.storedSession().isEmpty());
 
         signInAndLearnTheAccount("someone.else@example.com");
         const int uploads = s.uploads();
@@ -465,7 +492,7 @@ private slots:
     void signedOutInsertsNothing() { dictateSignedOut(); }
 
     void signingInMakesTheFailedDictationRetryable() {
-        if (QFile::exists(s.homePath("data/Parlanote/.session.json")) || s.keptRecordings().isEmpty())
+        if (!s.storedSession().isEmpty() || s.keptRecordings().isEmpty())
             dictateSignedOut();
         QVERIFY(s.signInBySecondLaunch());
         QVERIFY(s.startTarget()); // signing in opened the panel; the editor takes the focus back

@@ -75,12 +75,8 @@ private:
         QTRY_COMPARE(activeWindowName(), QStringLiteral("Parlanote"));
     }
 
-    QString sessionFile() const { return s.homePath("data/Parlanote/.session.json"); }
     QString accessToken() const {
-        QFile file(sessionFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object().value("accessToken").toString();
+        return QJsonDocument::fromJson(s.storedSession()).object().value("accessToken").toString();
     }
     int meStatus(const QString& token) {
         httplib::Client cloud("127.0.0.1", s.port());
@@ -303,7 +299,7 @@ private slots:
         QVERIFY(run(buildDir() + "/src/app/parlanote", {"--sign-out"}, s.appEnvironment()));
         QVERIFY(s.app().waitFor("signed_out"));
         QVERIFY(s.app().waitFor("menu_account signed_in=no"));
-        QVERIFY(!QFile::exists(sessionFile()));
+        QTRY_VERIFY(s.storedSession().isEmpty());
     }
 
     // A deletion the server refuses changes nothing; one it carries out ends the account and the session.
@@ -312,21 +308,21 @@ private slots:
         QVERIFY(s.signInBySecondLaunch());
         // The tray's look-up of the account after signing in is done before the fault is set for the deletion.
         QTRY_VERIFY_WITH_TIMEOUT(s.app().count("menu_account signed_in=yes") > accountKnown, 30000);
+        QTRY_VERIFY(!accessToken().isEmpty());
         const QString token = accessToken();
-        QVERIFY(!token.isEmpty());
         QCOMPARE(meStatus(token), 200);
 
         QVERIFY(s.addFault("/v1/me", 1, 500));
         QVERIFY(run(buildDir() + "/src/app/parlanote", {"--delete-account"}, s.appEnvironment()));
         QVERIFY(s.app().waitFor("account_delete_failed type=MeServiceError"));
-        QVERIFY(QFile::exists(sessionFile()));
+        QVERIFY(!s.storedSession().isEmpty());
         QCOMPARE(meStatus(token), 200);
 
         const int signedOut = s.app().count("signed_out");
         QVERIFY(run(buildDir() + "/src/app/parlanote", {"--delete-account"}, s.appEnvironment()));
         QVERIFY(s.app().waitFor("account_deleted"));
         QCOMPARE(s.app().count("signed_out"), signedOut + 1);
-        QVERIFY(!QFile::exists(sessionFile()));
+        QTRY_VERIFY(s.storedSession().isEmpty());
         QCOMPARE(meStatus(token), 401);
     }
 
