@@ -62,8 +62,8 @@ void AccountModule::saveSession(const StoredSession& session) {
         m_auth->store().save(session);
     } catch (const std::exception&) {
         appLog.error(QStringLiteral("sign_in_callback_save_failed"));
-        onNotice(QStringLiteral("Signing in did not finish: Parlanote could not save your session in %1. Check that "
-                                "the folder is yours and not full, then sign in again.")
+        onNotice(tr("Signing in did not finish: Parlanote could not save your session in %1. Check that "
+                    "the folder is yours and not full, then sign in again.")
                      .arg(QDir::toNativeSeparators(m_platform.paths.applicationDataDirectory())));
         return;
     }

@@ -18,6 +18,7 @@
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/XdgSchemeHandler.h"
 #include "ui/design/FontRegistrar.h"
+#include "ui/design/InterfaceLanguage.h"
 #include "ui/hud/DictationOverlays.h"
 #include "ui/menubar/MenuBarController.h"
 #include "ui/panel/CompanionPanelController.h"
@@ -35,9 +36,13 @@ namespace {
 const Logger appLog(LogCategory::App);
 } // namespace
 
+// The interface's language is chosen before anything is shown.
 AppDelegate::AppDelegate()
     : m_platform(std::make_unique<PlatformServices>())
-    , m_stores(std::make_unique<AppStores>(m_platform->defaults, m_platform->bundle)) {}
+    , m_stores(std::make_unique<AppStores>(m_platform->defaults, m_platform->bundle)) {
+    const QString language = InterfaceLanguage::apply(m_stores->settings.interfaceLanguage());
+    appLog.info(QStringLiteral("app_interface_language language=%1").arg(language));
+}
 
 AppDelegate::~AppDelegate() {
     if (m_dictation)
@@ -65,9 +70,9 @@ void AppDelegate::finishLaunching() {
     connectAccount();
     connectDictation();
     if (const std::optional<QString>& aside = m_platform->defaults.setAsideFile())
-        m_shell->showNotice(QStringLiteral("Parlanote"),
-                            QStringLiteral("Your settings could not be read. Parlanote started with its defaults and "
-                                           "kept the old file as \u201c%1\u201d.")
+        m_shell->showNotice(tr("Parlanote"),
+                            tr("Your settings could not be read. Parlanote started with its defaults and "
+                               "kept the old file as \u201c%1\u201d.")
                                 .arg(QFileInfo(*aside).fileName()));
     m_dictation->registerShortcut();
     m_shell->tray().pingNow();
@@ -152,7 +157,7 @@ void AppDelegate::connectAccount() {
     };
     // Nothing of the account stays on this computer: its history, failures and their recordings.
     account.onDeleted = [&dictation] { dictation.history().clear(); };
-    account.onNotice = [&shell](const QString& message) { shell.showNotice(QStringLiteral("Parlanote"), message); };
+    account.onNotice = [&shell](const QString& message) { shell.showNotice(tr("Parlanote"), message); };
 }
 
 void AppDelegate::connectDictation() {

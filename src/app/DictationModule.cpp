@@ -99,9 +99,9 @@ void DictationModule::followMicrophoneChoice() {
     connect(&settings, &SettingsModel::microphoneSourceChanged, this, apply);
     input.onPreferredSourceMissing = [self = QPointer(this)](const QString& name) {
         if (self)
-            self->onNotice(QStringLiteral("Parlanote"),
-                           QStringLiteral("The microphone \u201c%1\u201d is not connected: Parlanote records from the "
-                                          "system default.")
+            self->onNotice(tr("Parlanote"),
+                           tr("The microphone \u201c%1\u201d is not connected: Parlanote records from the "
+                              "system default.")
                                .arg(name));
     };
 }
@@ -132,16 +132,16 @@ void DictationModule::registerShortcut() {
     if (!m_platform.isWayland())
         return;
     if (settings.activeHotkeyKeyCode() == -1)
-        explainWaylandShortcut(QStringLiteral("a modifier held alone cannot be a shortcut on Wayland"));
+        explainWaylandShortcut(tr("a modifier held alone cannot be a shortcut on Wayland"));
     else if (!m_platform.desktop.portal() && !settings.onboardingCompleted()) // said once, while the user is new
-        explainWaylandShortcut(QStringLiteral("this desktop offers no shortcuts to applications"));
+        explainWaylandShortcut(tr("this desktop offers no shortcuts to applications"));
 }
 
 // Where the desktop gives no shortcut, the control commands are the shortcut: say how to bind them.
 void DictationModule::explainWaylandShortcut(const QString& reason) {
-    onNotice(QStringLiteral("Parlanote has no shortcut"),
-             QStringLiteral("Parlanote could not set its shortcut: %1. Bind \u201cparlanote --toggle\u201d to a key in "
-                            "your desktop's keyboard settings (in sway: bindsym Alt+space exec parlanote --toggle).")
+    onNotice(tr("Parlanote has no shortcut"),
+             tr("Parlanote could not set its shortcut: %1. Bind \u201cparlanote --toggle\u201d to a key in "
+                "your desktop's keyboard settings (in sway: bindsym Alt+space exec parlanote --toggle).")
                  .arg(reason));
 }
 
@@ -326,13 +326,13 @@ void DictationModule::stop() {
 QString DictationModule::retryLast() {
     const auto failure = m_history->lastFailure();
     if (!failure && !m_history->entries().isEmpty() && m_history->entries().first().isRetryable())
-        return QStringLiteral("Nothing to retry: the last failed dictation was made under another account. Its "
-                              "text, where there is one, is on the Recent page.");
+        return tr("Nothing to retry: the last failed dictation was made under another account. Its "
+                  "text, where there is one, is on the Recent page.");
     if (!failure)
-        return QStringLiteral("Nothing to retry: the last dictation did not fail.");
+        return tr("Nothing to retry: the last dictation did not fail.");
     if (!retry(failure->id))
-        return QStringLiteral("Not now: a dictation is under way.");
-    return QStringLiteral("Retrying the dictation of %1.")
+        return tr("Not now: a dictation is under way.");
+    return tr("Retrying the dictation of %1.")
         .arg(QLocale().toString(failure->time.toLocalTime().time(), QLocale::ShortFormat));
 }
 

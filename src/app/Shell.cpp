@@ -234,16 +234,16 @@ std::optional<QRect> Shell::trayIconGeometry() const {
 
 QString Shell::desktopLine() const {
     if (!m_platform.isWayland())
-        return QStringLiteral("Desktop  X11");
-    const QString bindCommand = QStringLiteral("bind \u201cparlanote --toggle\u201d in your desktop's settings");
+        return tr("Desktop  X11");
+    const QString bindCommand = tr("bind \u201cparlanote --toggle\u201d in your desktop's settings");
     const PortalGlobalShortcuts* portal = m_platform.desktop.portal();
     if (!portal)
-        return QStringLiteral("Desktop  Wayland, shortcut: ") + bindCommand;
+        return tr("Desktop  Wayland, shortcut: %1").arg(bindCommand);
     if (!portal->boundTrigger().isEmpty())
-        return QStringLiteral("Desktop  Wayland, shortcut %1 (set by the desktop)").arg(portal->boundTrigger());
+        return tr("Desktop  Wayland, shortcut %1 (set by the desktop)").arg(portal->boundTrigger());
     if (!portal->failure().isEmpty())
-        return QStringLiteral("Desktop  Wayland, no shortcut (%1): ").arg(portal->failure()) + bindCommand;
-    return QStringLiteral("Desktop  Wayland, shortcut through the desktop portal");
+        return tr("Desktop  Wayland, no shortcut (%1): %2").arg(portal->failure(), bindCommand);
+    return tr("Desktop  Wayland, shortcut through the desktop portal");
 }
 
 } // namespace parlanote

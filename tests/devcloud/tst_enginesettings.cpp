@@ -85,7 +85,7 @@ private slots:
         fields[4]->setText("llama3.2");
         fields[5]->setText(chat.key());
         section.save();
-        QTRY_COMPARE(section.status(), EnginesSection::savedText);
+        QTRY_COMPARE(section.status(), EnginesSection::savedText());
         QVERIFY(section.choices().processor.server);
         QVERIFY(section.choices().processor.keySet);
         QCOMPARE(fields[5]->text(), QString()); // the key is not shown again

@@ -363,9 +363,9 @@ private slots:
         QCOMPARE(view.singleSignOnButtons().size(), 2);
         for (QPushButton* button : view.singleSignOnButtons()) {
             QVERIFY(!button->isEnabled());
-            QCOMPARE(button->toolTip(), SignInView::comingSoon);
+            QCOMPARE(button->toolTip(), SignInView::comingSoon());
         }
-        QCOMPARE(view.singleSignOnButtons().first()->parentWidget()->toolTip(), SignInView::comingSoon);
+        QCOMPARE(view.singleSignOnButtons().first()->parentWidget()->toolTip(), SignInView::comingSoon());
     }
 };
 

@@ -122,7 +122,7 @@ private slots:
         page.confirmDelete();
         QTRY_VERIFY(!page.isDeleting());
         QVERIFY(page.deleteButton()->isEnabled()); // usable again
-        QCOMPARE(page.deleteError(), SettingsPage::deleteFailedText);
+        QCOMPARE(page.deleteError(), SettingsPage::deleteFailedText());
         QVERIFY(page.isConfirmingDelete());
         QCOMPARE(page.deleteButton()->text(), QStringLiteral("Delete account"));
         page.keepAccount();
@@ -280,7 +280,7 @@ private slots:
         p.context.microphones = &microphones;
         SettingsPage page(p.context);
         page.show();
-        QCOMPARE(page.microphonePill()->value(), SettingsPage::systemDefault);
+        QCOMPARE(page.microphonePill()->value(), SettingsPage::systemDefault());
         page.openMicrophones();
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);

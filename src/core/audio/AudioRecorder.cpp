@@ -7,6 +7,7 @@
 #include "core/system/AudioFactory.h"
 #include "core/system/MicrophoneAuthorizer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -55,11 +56,12 @@ QString AudioRecorder::AudioRecorderError::description() const {
     case Kind::engineStartFailed:
         return QStringLiteral("Failed to start audio engine: ") + m_cause;
     case Kind::microphonePermissionDenied:
-        return QStringLiteral("Microphone permission is not granted.");
+        return QCoreApplication::translate("parlanote::AudioRecorder", "Microphone permission is not granted.");
     case Kind::alreadyRecording:
-        return QStringLiteral("AudioRecorder is already recording.");
+        return QCoreApplication::translate("parlanote::AudioRecorder", "AudioRecorder is already recording.");
     case Kind::converterCreationFailed:
-        return QStringLiteral("Failed to create audio converter for 16kHz mono PCM.");
+        return QCoreApplication::translate("parlanote::AudioRecorder",
+                                           "Failed to create audio converter for 16kHz mono PCM.");
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include "core/support/Error.h"
 
+#include <QCoreApplication>
+
 namespace parlanote {
 
 // Why no token could be had.
@@ -27,11 +29,11 @@ public:
         case Kind::refreshFailed:
             return QStringLiteral("Couldn't renew your session (%1).").arg(m_text);
         case Kind::missingToken:
-            return QStringLiteral("You're not signed in.");
+            return QCoreApplication::translate("parlanote::AuthError", "You're not signed in.");
         case Kind::signedOut:
-            return QStringLiteral("You've been signed out. Please sign in again.");
+            return QCoreApplication::translate("parlanote::AuthError", "You've been signed out. Please sign in again.");
         case Kind::refreshRejected:
-            return QStringLiteral("Your session has ended. Please sign in again.");
+            return QCoreApplication::translate("parlanote::AuthError", "Your session has ended. Please sign in again.");
         }
         return {};
     }

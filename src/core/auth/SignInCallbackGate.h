@@ -4,6 +4,7 @@
 #include "core/support/Lifetime.h"
 #include "core/support/Logger.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -34,7 +35,9 @@ public:
     bool asking() const { return m_asking; }
 
     static constexpr qsizetype longestShownAddress = 64;
-    static QString question(const QString& email) { return QStringLiteral("Sign in as %1?").arg(shownAddress(email)); }
+    static QString question(const QString& email) {
+        return QCoreApplication::translate("parlanote::SignInCallbackGate", "Sign in as %1?").arg(shownAddress(email));
+    }
     // An address as the question shows it: on one line, shortened in the middle when long, with every
     // invisible, line-breaking or direction-changing character written out ("[U+202E]"), so that no
     // address can pass for another. The gate asks nobody about an address that holds any.

@@ -2,6 +2,8 @@
 
 #include "core/support/Error.h"
 
+#include <QCoreApplication>
+
 namespace parlanote {
 
 // A failed write or removal of a credentials file; carries the name of the underlying error.
@@ -21,8 +23,11 @@ public:
     const QString& cause() const { return m_cause; }
     QString typeName() const override { return QString::fromLatin1(TypeName); }
     QString description() const override {
-        return m_kind == Kind::saveFailed ? QStringLiteral("Couldn't save your sign-in (%1).").arg(m_cause)
-                                          : QStringLiteral("Couldn't remove your sign-in (%1).").arg(m_cause);
+        return m_kind == Kind::saveFailed
+                   ? QCoreApplication::translate("parlanote::StoreError", "Couldn't save your sign-in (%1).")
+                         .arg(m_cause)
+                   : QCoreApplication::translate("parlanote::StoreError", "Couldn't remove your sign-in (%1).")
+                         .arg(m_cause);
     }
     bool operator==(const StoreError& other) const { return m_kind == other.m_kind && m_cause == other.m_cause; }
 

@@ -2,6 +2,8 @@
 
 #include "core/support/Error.h"
 
+#include <QCoreApplication>
+
 namespace parlanote {
 
 // The errors of the account and vocabulary clients. MeServiceError and VocabularyClientError are its
@@ -39,11 +41,12 @@ public:
         case Kind::transport:
             return QStringLiteral("Couldn't reach Parlanote (%1).").arg(m_text);
         case Kind::unauthorized:
-            return QStringLiteral("Your session was not accepted. Please sign in again.");
+            return QCoreApplication::translate("parlanote::ApiClientError",
+                                               "Your session was not accepted. Please sign in again.");
         case Kind::invalidResponse:
-            return QStringLiteral("The server's answer was not valid.");
+            return QCoreApplication::translate("parlanote::ApiClientError", "The server's answer was not valid.");
         case Kind::deleteConfirmationRequired:
-            return QStringLiteral("The account deletion was not confirmed.");
+            return QCoreApplication::translate("parlanote::ApiClientError", "The account deletion was not confirmed.");
         }
         return {};
     }

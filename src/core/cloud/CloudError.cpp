@@ -2,6 +2,8 @@
 
 #include "core/auth/AuthError.h"
 
+#include <QCoreApplication>
+
 namespace parlanote {
 
 CloudError CloudError::audioTooLarge(std::optional<double> sizeMB) {
@@ -34,29 +36,31 @@ bool CloudError::operator==(const CloudError& other) const {
 QString CloudError::description() const {
     switch (m_kind) {
     case Kind::network:
-        return QStringLiteral("Couldn't reach Parlanote. Check your internet connection.");
+        return QCoreApplication::translate("parlanote::CloudError",
+                                           "Couldn't reach Parlanote. Check your internet connection.");
     case Kind::audioTooLarge:
-        return QStringLiteral("The recording is too large to upload.");
+        return QCoreApplication::translate("parlanote::CloudError", "The recording is too large to upload.");
     case Kind::unsupportedMediaType:
-        return QStringLiteral("The recording's audio format isn't supported.");
+        return QCoreApplication::translate("parlanote::CloudError", "The recording's audio format isn't supported.");
     case Kind::providerError:
-        return QStringLiteral("The transcription provider is unavailable. Please try again.");
+        return QCoreApplication::translate("parlanote::CloudError",
+                                           "The transcription provider is unavailable. Please try again.");
     case Kind::serverError:
         return QStringLiteral("Parlanote's servers had a problem (status %1). Please try again.").arg(*m_number);
     case Kind::unexpectedStatus:
         return QStringLiteral("Unexpected answer from the server (status %1).").arg(*m_number);
     case Kind::decodingFailed:
-        return QStringLiteral("Couldn't read the server's answer.");
+        return QCoreApplication::translate("parlanote::CloudError", "Couldn't read the server's answer.");
     case Kind::encodingFailed:
-        return QStringLiteral("Couldn't prepare the request.");
+        return QCoreApplication::translate("parlanote::CloudError", "Couldn't prepare the request.");
     case Kind::missingToken:
-        return QStringLiteral("You're signed out. Please sign in again.");
+        return QCoreApplication::translate("parlanote::CloudError", "You're signed out. Please sign in again.");
     case Kind::authError:
-        return QStringLiteral("Your session has expired. Please sign in again.");
+        return QCoreApplication::translate("parlanote::CloudError", "Your session has expired. Please sign in again.");
     case Kind::invalidResponse:
-        return QStringLiteral("The server's answer was not valid.");
+        return QCoreApplication::translate("parlanote::CloudError", "The server's answer was not valid.");
     case Kind::audioFileMissing:
-        return QStringLiteral("The recording could not be found.");
+        return QCoreApplication::translate("parlanote::CloudError", "The recording could not be found.");
     }
     Q_UNREACHABLE();
 }

@@ -7,6 +7,7 @@
 #include "core/support/Logger.h"
 #include "core/support/TaskSlot.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <exception>
 #include <functional>
@@ -39,7 +40,10 @@ public:
         enum class Kind { audioFileMissing };
         Kind kind() const { return Kind::audioFileMissing; }
         QString typeName() const override { return QStringLiteral("CoordinatorError"); }
-        QString description() const override { return QStringLiteral("The recording could not be found."); }
+        QString description() const override {
+            return QCoreApplication::translate("parlanote::RecordingFlowCoordinator",
+                                               "The recording could not be found.");
+        }
         bool operator==(const CoordinatorError&) const { return true; }
     };
 

@@ -5,6 +5,7 @@
 #include "core/support/NotificationCenter.h"
 #include "core/system/KeyEventMonitor.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace parlanote {
@@ -13,13 +14,19 @@ QString HotkeyManager::HotkeyError::description() const {
     const QString status = QString::number(m_status);
     switch (m_kind) {
     case Kind::installHandlerFailed:
-        return QStringLiteral("Failed to install hotkey event handler (OSStatus: %1).").arg(status);
+        return QCoreApplication::translate("parlanote::HotkeyManager",
+                                           "Failed to install hotkey event handler (OSStatus: %1).")
+            .arg(status);
     case Kind::registerFailed:
-        return QStringLiteral("Failed to register hotkey (OSStatus: %1).").arg(status);
+        return QCoreApplication::translate("parlanote::HotkeyManager", "Failed to register hotkey (OSStatus: %1).")
+            .arg(status);
     case Kind::unregisterFailed:
-        return QStringLiteral("Failed to unregister hotkey (OSStatus: %1).").arg(status);
+        return QCoreApplication::translate("parlanote::HotkeyManager", "Failed to unregister hotkey (OSStatus: %1).")
+            .arg(status);
     case Kind::eventParameterReadFailed:
-        return QStringLiteral("Failed to read hotkey event payload (OSStatus: %1).").arg(status);
+        return QCoreApplication::translate("parlanote::HotkeyManager",
+                                           "Failed to read hotkey event payload (OSStatus: %1).")
+            .arg(status);
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include "core/support/Error.h"
 
+#include <QCoreApplication>
+
 namespace parlanote {
 
 // Why the text could not be placed in the focused application. Even then it is usually on the clipboard
@@ -30,13 +32,15 @@ public:
     QString description() const override {
         switch (m_kind) {
         case Kind::accessibilityNotGranted:
-            return QStringLiteral("Parlanote needs Accessibility access to insert text.");
+            return QCoreApplication::translate("parlanote::PasteError",
+                                               "Parlanote needs Accessibility access to insert text.");
         case Kind::clipboardWriteFailed:
-            return QStringLiteral("Couldn't put the text on the clipboard.");
+            return QCoreApplication::translate("parlanote::PasteError", "Couldn't put the text on the clipboard.");
         case Kind::pasteChordFailed:
-            return QStringLiteral("Couldn't paste the text; it is on the clipboard.");
+            return QCoreApplication::translate("parlanote::PasteError",
+                                               "Couldn't paste the text; it is on the clipboard.");
         case Kind::passwordField:
-            return QStringLiteral("Not typed into a password field.");
+            return QCoreApplication::translate("parlanote::PasteError", "Not typed into a password field.");
         }
         return {};
     }

@@ -1,5 +1,6 @@
 #include "core/paste/PasteKeys.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace parlanote::PasteKeysTable {
@@ -50,7 +51,7 @@ QString label(PasteKeys keys) {
     case PasteKeys::shiftInsert:
         return QStringLiteral("Shift+Insert");
     case PasteKeys::typeText:
-        return QStringLiteral("Type the text");
+        return QCoreApplication::translate("parlanote::PasteKeys", "Type the text");
     }
     return {};
 }

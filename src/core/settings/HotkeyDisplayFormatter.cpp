@@ -1,5 +1,6 @@
 #include "core/settings/HotkeyDisplayFormatter.h"
 
+#include <QCoreApplication>
 #include <array>
 
 namespace parlanote {
@@ -51,7 +52,7 @@ QString keyName(quint32 keyCode) {
         return QString::fromLatin1(namedKeys[keyCode]);
     if (keyCode >= 123 && keyCode <= 126)
         return QString::fromLatin1(arrowKeys[keyCode - 123]);
-    return QStringLiteral("Key %1").arg(keyCode);
+    return QCoreApplication::translate("parlanote::HotkeyDisplayFormatter", "Key %1").arg(keyCode);
 }
 
 HotkeyDisplayFormatter::Parts HotkeyDisplayFormatter::split(quint32 modifiers, quint32 keyCode) {

@@ -32,6 +32,7 @@ const QString appearance = QStringLiteral("appearance");
 const QString onboardingCompleted = QStringLiteral("onboardingCompleted");
 const QString keepHistory = QStringLiteral("keepHistory");
 const QString microphoneSource = QStringLiteral("microphoneSource");
+const QString interfaceLanguage = QStringLiteral("interfaceLanguage");
 const QString recogniseWhileSpeaking = QStringLiteral("recogniseWhileSpeaking");
 const QString spaceAfterSentences = QStringLiteral("spaceAfterSentences");
 const QString pasteKeysByApplication = QStringLiteral("pasteKeysByApplication");
@@ -127,6 +128,7 @@ void SettingsModel::load() {
     m_onboardingCompleted = defaults.boolean(Key::onboardingCompleted).valueOr(false);
     m_keepHistory = defaults.boolean(Key::keepHistory).valueOr(false);
     m_microphoneSource = defaults.string(Key::microphoneSource).valueOr(QString());
+    m_interfaceLanguage = defaults.string(Key::interfaceLanguage).valueOr(QString());
     m_recogniseWhileSpeaking = defaults.boolean(Key::recogniseWhileSpeaking).valueOr(true);
     m_spaceAfterSentences = defaults.boolean(Key::spaceAfterSentences).valueOr(true);
     m_hideFromClipboardHistory = defaults.boolean(Key::hideFromClipboardHistory).valueOr(true);
@@ -355,6 +357,14 @@ void SettingsModel::setHideFromClipboardHistory(bool on) {
 void SettingsModel::setShowLiveWords(bool on) {
     m_showLiveWords = on;
     m_userDefaults.setBoolean(Key::showLiveWords, on);
+}
+
+void SettingsModel::setInterfaceLanguage(const QString& code) {
+    m_interfaceLanguage = code;
+    if (code.isEmpty())
+        m_userDefaults.remove(Key::interfaceLanguage);
+    else
+        m_userDefaults.setString(Key::interfaceLanguage, code);
 }
 
 void SettingsModel::setPauseMediaWhileDictating(bool on) {

@@ -97,6 +97,9 @@ public:
     // Media players that play when recording starts are paused until the dictation ends
     // ("pauseMediaWhileDictating", off).
     bool pauseMediaWhileDictating() const { return m_pauseMediaWhileDictating; }
+    // The language the interface speaks, as a code ("de"); empty to follow the system
+    // ("interfaceLanguage"). Read at start.
+    QString interfaceLanguage() const { return m_interfaceLanguage; }
 
     void setHotkeyKeyCode(int keyCode);
     void setHotkeyModifiers(int modifiers);
@@ -116,6 +119,7 @@ public:
     void setOnboardingCompleted(bool completed);
     void setKeepHistory(bool keep);
     void setMicrophoneSource(const QString& name);
+    void setInterfaceLanguage(const QString& code);
     void setRecogniseWhileSpeaking(bool on);
     void setSpaceAfterSentences(bool on);
     void setApiBaseURLOverride(const QString& text);
@@ -190,6 +194,7 @@ private:
     bool m_onboardingCompleted = false;
     bool m_keepHistory = false;
     QString m_microphoneSource;
+    QString m_interfaceLanguage;
     bool m_recogniseWhileSpeaking = true;
     bool m_spaceAfterSentences = true;
     QMap<QString, PasteKeys> m_pasteKeys;

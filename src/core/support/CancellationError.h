@@ -2,13 +2,17 @@
 
 #include "core/support/Error.h"
 
+#include <QCoreApplication>
+
 namespace parlanote {
 
 // Thrown through co_await when a flow's cancel token was cancelled.
 class CancellationError : public Error {
 public:
     QString typeName() const override { return QStringLiteral("CancellationError"); }
-    QString description() const override { return QStringLiteral("The operation was cancelled."); }
+    QString description() const override {
+        return QCoreApplication::translate("parlanote::CancellationError", "The operation was cancelled.");
+    }
     bool operator==(const CancellationError&) const { return true; }
 };
 

@@ -4,6 +4,8 @@
 #include "core/system/BundleInfo.h"
 #include "core/updates/Updater.h"
 
+#include <QCoreApplication>
+
 namespace parlanote {
 
 UpdateController::UpdateController(const BundleInfo& bundle,
@@ -29,9 +31,9 @@ UpdateController::~UpdateController() = default;
 
 QString UpdateController::statusText() const {
     if (m_hasPendingUpdate)
-        return QStringLiteral("Update ready \u00B7 relaunch");
+        return QCoreApplication::translate("parlanote::UpdateController", "Update ready \u00B7 relaunch");
     if (m_isManagedByPackageManager)
-        return QStringLiteral("Through your package manager");
+        return QCoreApplication::translate("parlanote::UpdateController", "Through your package manager");
     return m_isEnabled ? QStringLiteral("Up to date") : QStringLiteral("Updates off");
 }
 

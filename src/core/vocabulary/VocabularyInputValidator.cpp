@@ -1,5 +1,6 @@
 #include "core/vocabulary/VocabularyInputValidator.h"
 
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
 
 namespace parlanote {
@@ -38,11 +39,13 @@ std::optional<QString> VocabularyInputValidator::hint(VocabularyError error) {
     case VocabularyError::empty:
         return std::nullopt;
     case VocabularyError::tooLong:
-        return QStringLiteral("Too long \u2014 max %1 characters").arg(maxCharacters);
+        return QCoreApplication::translate("parlanote::VocabularyInputValidator", "Too long \u2014 max %1 characters")
+            .arg(maxCharacters);
     case VocabularyError::tooManyWords:
-        return QStringLiteral("Too many words \u2014 max %1 words").arg(maxWords);
+        return QCoreApplication::translate("parlanote::VocabularyInputValidator", "Too many words \u2014 max %1 words")
+            .arg(maxWords);
     case VocabularyError::duplicate:
-        return QStringLiteral("Already in your vocabulary");
+        return QCoreApplication::translate("parlanote::VocabularyInputValidator", "Already in your vocabulary");
     }
     return std::nullopt;
 }

@@ -93,8 +93,8 @@ InfoIslandView::InfoIslandView(InfoIslandViewModel& model, QWidget* parent)
     m_close->setAutoRaise(true);
     m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setToolTip(QStringLiteral("Cancel"));
-    m_close->setAccessibleName(QStringLiteral("Cancel"));
+    m_close->setToolTip(tr("Cancel"));
+    m_close->setAccessibleName(tr("Cancel"));
     m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(m_close, &QToolButton::clicked, this, [this] {
         if (m_model.onCloseTapped)
@@ -115,13 +115,13 @@ InfoIslandView::InfoIslandView(InfoIslandViewModel& model, QWidget* parent)
 QString InfoIslandView::text(InfoIslandPayload payload, const QString& pasteKeys) {
     switch (payload) {
     case InfoIslandPayload::savedToClipboard:
-        return QStringLiteral("Saved to clipboard \u2014 %1 if it didn't land").arg(pasteKeys);
+        return tr("Saved to clipboard \u2014 %1 if it didn't land").arg(pasteKeys);
     case InfoIslandPayload::passwordField:
-        return QStringLiteral("Not typed into a password field \u2014 it's on the clipboard");
+        return tr("Not typed into a password field \u2014 it's on the clipboard");
     case InfoIslandPayload::reconnecting:
-        return QStringLiteral("Reconnecting\u2026");
+        return tr("Reconnecting\u2026");
     case InfoIslandPayload::signedOut:
-        return QStringLiteral("Signed out \u2014 recording not sent. Sign in to retry.");
+        return tr("Signed out \u2014 recording not sent. Sign in to retry.");
     }
     Q_UNREACHABLE();
 }

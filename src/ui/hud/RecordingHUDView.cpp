@@ -4,6 +4,7 @@
 #include "ui/hud/OverlayGeometry.h"
 #include "ui/hud/OverlayWindow.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,15 +15,15 @@ namespace {
 QString describe(RecordingHUDMode mode) {
     switch (mode) {
     case RecordingHUDMode::silent:
-        return QStringLiteral("Listening");
+        return QCoreApplication::translate("parlanote::RecordingHUDView", "Listening");
     case RecordingHUDMode::speaking:
-        return QStringLiteral("Hearing you");
+        return QCoreApplication::translate("parlanote::RecordingHUDView", "Hearing you");
     case RecordingHUDMode::processing:
-        return QStringLiteral("Processing");
+        return QCoreApplication::translate("parlanote::RecordingHUDView", "Processing");
     case RecordingHUDMode::error:
-        return QStringLiteral("Dictation failed");
+        return QCoreApplication::translate("parlanote::RecordingHUDView", "Dictation failed");
     case RecordingHUDMode::saved:
-        return QStringLiteral("Saved to the clipboard");
+        return QCoreApplication::translate("parlanote::RecordingHUDView", "Saved to the clipboard");
     }
     Q_UNREACHABLE();
 }

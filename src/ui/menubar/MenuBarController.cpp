@@ -43,15 +43,15 @@ MenuBarController::MenuBarController(Fetch fetch, Clock& clock, Workspace& works
     , m_account(account)
     , m_statusItem(std::make_unique<QSystemTrayIcon>())
     , m_menu(std::make_unique<QMenu>()) {
-    m_retryAction = m_menu->addAction(QStringLiteral("Retry last dictation"), this, [this] {
+    m_retryAction = m_menu->addAction(tr("Retry last dictation"), this, [this] {
         if (onRetryLast)
             onRetryLast();
     });
     m_retryAction->setVisible(false);
-    QAction* settings = m_menu->addAction(QStringLiteral("Settings\u2026"), this, [this] { showSettings(); });
+    QAction* settings = m_menu->addAction(tr("Settings\u2026"), this, [this] { showSettings(); });
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     m_menu->addSeparator();
-    QAction* quit = m_menu->addAction(QStringLiteral("Quit Parlanote"), this, [this] {
+    QAction* quit = m_menu->addAction(tr("Quit Parlanote"), this, [this] {
         if (onQuit)
             onQuit();
         else
@@ -103,25 +103,25 @@ MenuBarController::Look MenuBarController::lookFor(const MenuBarFlowState& flow,
     using Auth = AuthState::Kind;
     switch (flow.kind()) {
     case Flow::recording:
-        return {QStringLiteral("icon-recording"), QStringLiteral("Parlanote : recording")};
+        return {QStringLiteral("icon-recording"), tr("Parlanote : recording")};
     case Flow::processing:
-        return {QStringLiteral("icon-processing"), QStringLiteral("Parlanote : processing")};
+        return {QStringLiteral("icon-processing"), tr("Parlanote : processing")};
     case Flow::error:
-        return {warningIcon, QStringLiteral("Parlanote : ") + flow.operation()};
+        return {warningIcon, tr("Parlanote : %1").arg(flow.operation())};
     case Flow::accessibilityNeeded:
-        return {warningIcon, QStringLiteral("Parlanote : Accessibility needed \u2014 click to fix")};
+        return {warningIcon, tr("Parlanote : Accessibility needed \u2014 click to fix")};
     case Flow::idle:
         break;
     }
     switch (auth.kind()) {
     case Auth::unknown:
-        return {QStringLiteral("mic"), QStringLiteral("Parlanote")};
+        return {QStringLiteral("mic"), tr("Parlanote")};
     case Auth::missingToken:
-        return {QStringLiteral("mic.slash"), QStringLiteral("Parlanote \u2014 not signed in")};
+        return {QStringLiteral("mic.slash"), tr("Parlanote \u2014 not signed in")};
     case Auth::authFailed:
-        return {warningIcon, QStringLiteral("Parlanote \u2014 auth failed (401)")};
+        return {warningIcon, tr("Parlanote \u2014 auth failed (401)")};
     case Auth::authenticated:
-        return {QStringLiteral("icon-idle"), QStringLiteral("Parlanote \u2014 ") + auth.email()};
+        return {QStringLiteral("icon-idle"), tr("Parlanote \u2014 %1").arg(auth.email())};
     }
     Q_UNREACHABLE();
 }

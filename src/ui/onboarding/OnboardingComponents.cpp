@@ -18,13 +18,13 @@ OBStepDots::OBStepDots(int step, int total, QWidget* parent)
     m_move.setEndValue(1.0);
     m_move.setEasingCurve(QEasingCurve::OutCubic);
     connect(&m_move, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    setAccessibleName(QStringLiteral("Step %1 of %2").arg(step + 1).arg(total));
+    setAccessibleName(tr("Step %1 of %2").arg(step + 1).arg(total));
 }
 
 void OBStepDots::setStep(int step) {
     m_previous = m_step;
     m_step = step;
-    setAccessibleName(QStringLiteral("Step %1 of %2").arg(step + 1).arg(m_total));
+    setAccessibleName(tr("Step %1 of %2").arg(step + 1).arg(m_total));
     m_move.start();
 }
 

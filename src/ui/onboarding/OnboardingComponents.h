@@ -14,6 +14,8 @@ namespace parlanote {
 // A row of capsules: the current step long and violet, the earlier ones short and half violet, the later
 // ones short and grey; a change of step eases over 0.2 s.
 class OBStepDots : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int animationMs = 200;
 

@@ -13,6 +13,7 @@
 #include "ui/panel/components/RecordingModeCard.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +47,8 @@ QHBoxLayout* keyCapRow(const SettingsModel& settings, QWidget* parent, QList<OBK
     if (key)
         labels << *key;
     for (const QString& label : labels) {
-        auto* cap = new OBKeyCapView(label, label == QStringLiteral("Space"), parent);
+        auto* cap = new OBKeyCapView(label, label == QCoreApplication::translate("parlanote::OnboardingSteps", "Space"),
+                                     parent);
         row->addWidget(cap);
         if (caps)
             caps->append(cap);
@@ -159,13 +161,13 @@ QString OnboardMicView::privacyText(const SettingsModel& settings) {
     const QUrl service = settings.effectiveAPIBaseURL();
     const QString host = service.host();
     const bool local = host == u"127.0.0.1" || host == u"localhost" || host == u"::1";
-    const QString where = local ? QStringLiteral("to the transcription service on this computer")
-                                : QStringLiteral("to your transcription service at %1%2")
-                                      .arg(host, service.scheme() == u"https" ? QStringLiteral(", encrypted")
-                                                                              : QStringLiteral(", unencrypted"));
-    return QStringLiteral("To turn what you say into text, Parlanote listens while you dictate and sends the "
-                          "recording %1. A recording stays on this computer only when a dictation fails, for "
-                          "a day, so you can retry it.")
+    const QString where = local
+                              ? tr("to the transcription service on this computer")
+                              : tr("to your transcription service at %1%2")
+                                    .arg(host, service.scheme() == u"https" ? tr(", encrypted") : tr(", unencrypted"));
+    return tr("To turn what you say into text, Parlanote listens while you dictate and sends the "
+              "recording %1. A recording stays on this computer only when a dictation fails, for "
+              "a day, so you can retry it.")
         .arg(where);
 }
 
@@ -174,17 +176,16 @@ OnboardMicView::OnboardMicView(OnboardingContext& context, std::function<void()>
     : OnboardStepView(OnboardingStep::microphone, parent)
     , m_context(context)
     , m_onContinue(std::move(onContinue))
-    , m_soundSettings(new GhostButton(QStringLiteral("Open Sound Settings"), this)) {
-    addHeader(Symbol::mic, QStringLiteral("Parlanote needs your microphone"), privacyText(context.settings));
-    addStatus(
-        new OBStatusRow(QStringLiteral("Microphone access granted"), QStringLiteral("No microphone available"), this));
+    , m_soundSettings(new GhostButton(tr("Open Sound Settings"), this)) {
+    addHeader(Symbol::mic, tr("Parlanote needs your microphone"), privacyText(context.settings));
+    addStatus(new OBStatusRow(tr("Microphone access granted"), tr("No microphone available"), this));
     body()->addWidget(m_soundSettings, 0, Qt::AlignHCenter);
     connect(m_soundSettings, &QPushButton::clicked, this, [this] {
         m_context.suppressNextDismiss();
         m_context.workspace.openSoundSettings();
     });
     addActions(new OBActions(
-        {}, [this] { primaryPressed(); }, QStringLiteral("Skip for now"), std::move(onSkip), this));
+        {}, [this] { primaryPressed(); }, tr("Skip for now"), std::move(onSkip), this));
     connect(&m_context.permissions, &PermissionsManager::microphoneStatusChanged, this, [this] { refresh(); });
     // Back from the sound settings: look again.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -197,7 +198,7 @@ OnboardMicView::OnboardMicView(OnboardingContext& context, std::function<void()>
 void OnboardMicView::refresh() {
     const bool granted = m_context.permissions.microphoneGranted();
     statusRow()->setGranted(granted);
-    actions()->setPrimaryLabel(granted ? QStringLiteral("Continue") : QStringLiteral("Grant microphone access"));
+    actions()->setPrimaryLabel(granted ? tr("Continue") : tr("Grant microphone access"));
     m_soundSettings->setVisible(!granted && m_context.workspace.hasSoundSettings());
 }
 
@@ -215,18 +216,18 @@ OnboardA11yView::OnboardA11yView(OnboardingContext& context, std::function<void(
     : OnboardStepView(OnboardingStep::accessibility, parent)
     , m_context(context)
     , m_onContinue(std::move(onContinue))
-    , m_without(new GhostButton(QStringLiteral("Continue without it \u2192"), this)) {
-    m_text = addHeader(Symbol::shield, QStringLiteral("One more permission: Accessibility"), {});
-    body()->addWidget(promiseList(QStringLiteral("What we use it for"), Symbol::checkmark,
-                                  QStringLiteral("Insert dictated text at your cursor"), this));
-    body()->addWidget(promiseList(QStringLiteral("What we never do"), Symbol::xmark,
-                                  QStringLiteral("Read your screen, key-log, or transmit other apps' content"), this));
-    addStatus(new OBStatusRow(QStringLiteral("Accessibility access granted"),
-                              QStringLiteral("Off \u2014 text arrives through the clipboard"), this));
+    , m_without(new GhostButton(tr("Continue without it \u2192"), this)) {
+    m_text = addHeader(Symbol::shield, tr("One more permission: Accessibility"), {});
+    body()->addWidget(
+        promiseList(tr("What we use it for"), Symbol::checkmark, tr("Insert dictated text at your cursor"), this));
+    body()->addWidget(promiseList(tr("What we never do"), Symbol::xmark,
+                                  tr("Read your screen, key-log, or transmit other apps' content"), this));
+    addStatus(
+        new OBStatusRow(tr("Accessibility access granted"), tr("Off \u2014 text arrives through the clipboard"), this));
     body()->addWidget(m_without, 0, Qt::AlignHCenter);
     connect(m_without, &QPushButton::clicked, this, [this] { m_onContinue(); });
     addActions(new OBActions(
-        {}, [this] { primaryPressed(); }, QStringLiteral("Back"), std::move(onBack), this));
+        {}, [this] { primaryPressed(); }, tr("Back"), std::move(onBack), this));
     connect(&m_context.permissions, &PermissionsManager::directInsertionAvailableChanged, this, [this] { refresh(); });
     connect(&m_context.permissions, &PermissionsManager::accessibilityGrantedChanged, this, [this] { refresh(); });
     refresh();
@@ -235,14 +236,14 @@ OnboardA11yView::OnboardA11yView(OnboardingContext& context, std::function<void(
 void OnboardA11yView::refresh() {
     const PermissionsManager& permissions = m_context.permissions;
     m_text->setText(permissions.accessibilityGranted()
-                        ? QStringLiteral("Parlanote types into your app's text field. With the desktop's "
-                                         "accessibility support on, it inserts the text directly and checks it "
-                                         "landed \u2014 screen readers use the same support.")
-                        : QStringLiteral("This display takes no typed text from other apps (its XTest extension "
-                                         "is missing), so your dictations can only wait on the clipboard."));
+                        ? tr("Parlanote types into your app's text field. With the desktop's "
+                             "accessibility support on, it inserts the text directly and checks it "
+                             "landed \u2014 screen readers use the same support.")
+                        : tr("This display takes no typed text from other apps (its XTest extension "
+                             "is missing), so your dictations can only wait on the clipboard."));
     const bool direct = permissions.directInsertionAvailable();
     statusRow()->setGranted(direct);
-    actions()->setPrimaryLabel(direct ? QStringLiteral("Continue \u2192") : QStringLiteral("Turn on accessibility"));
+    actions()->setPrimaryLabel(direct ? tr("Continue \u2192") : tr("Turn on accessibility"));
     m_without->setVisible(!direct);
 }
 
@@ -258,12 +259,11 @@ OnboardHotkeyView::OnboardHotkeyView(OnboardingContext& context, std::function<v
     , m_context(context)
     , m_demo(new HUDDemo(this)) {
     const auto [modifiers, key] = shortcutParts(context.settings);
-    addHeader(Symbol::sparkles, QStringLiteral("Try it now"), hint(modifiers, key));
+    addHeader(Symbol::sparkles, tr("Try it now"), hint(modifiers, key));
     body()->addLayout(keyCapRow(context.settings, this, &m_caps));
     body()->addWidget(m_demo, 0, Qt::AlignHCenter);
-    addText(QStringLiteral("You can change this shortcut anytime from the tray icon."))->setAlignment(Qt::AlignHCenter);
-    addActions(new OBActions(QStringLiteral("I'll try it"), std::move(onContinue), QStringLiteral("Skip"),
-                             std::move(onSkip), this));
+    addText(tr("You can change this shortcut anytime from the tray icon."))->setAlignment(Qt::AlignHCenter);
+    addActions(new OBActions(tr("I'll try it"), std::move(onContinue), tr("Skip"), std::move(onSkip), this));
     m_pressSubscription = context.notifications.addObserver(NotificationCenter::hotkeyPressed, [this] { pressed(); });
 }
 
@@ -272,12 +272,13 @@ OnboardHotkeyView::~OnboardHotkeyView() {
 }
 
 QString OnboardHotkeyView::hint(const QStringList& modifiers, const std::optional<QString>& key) {
-    const QString ending = QStringLiteral(" anywhere on your computer. Speak. Release. Done.");
     if (!key)
-        return QStringLiteral("Hold ") + modifiers.join(QStringLiteral(" + ")) + ending;
+        return tr("Hold %1 anywhere on your computer. Speak. Release. Done.")
+            .arg(modifiers.join(QStringLiteral(" + ")));
     if (modifiers.isEmpty())
-        return QStringLiteral("Press ") + *key + ending;
-    return QStringLiteral("Hold ") + modifiers.join(u'+') + QStringLiteral(" + ") + *key + ending;
+        return tr("Press %1 anywhere on your computer. Speak. Release. Done.").arg(*key);
+    return tr("Hold %1 anywhere on your computer. Speak. Release. Done.")
+        .arg(modifiers.join(u'+') + QStringLiteral(" + ") + *key);
 }
 
 void OnboardHotkeyView::showEvent(QShowEvent* event) {
@@ -302,46 +303,43 @@ void OnboardHotkeyView::pressed() {
     for (OBKeyCapView* cap : m_caps)
         cap->setDown(true);
     static_cast<HUDDemo*>(m_demo)->play();
-    actions()->setPrimaryLabel(QStringLiteral("Got it \u2192"));
+    actions()->setPrimaryLabel(tr("Got it \u2192"));
 }
 
 OnboardRecordingModeView::OnboardRecordingModeView(OnboardingContext& context, std::function<void()> onContinue,
                                                    std::function<void()> onBack, QWidget* parent)
     : OnboardStepView(OnboardingStep::recordingMode, parent) {
-    addHeader(Symbol::waveform, QStringLiteral("How do you want to record?"),
-              QStringLiteral("Pick the style that feels natural. You can change it anytime from the tray icon."));
+    addHeader(Symbol::waveform, tr("How do you want to record?"),
+              tr("Pick the style that feels natural. You can change it anytime from the tray icon."));
     auto* group = new QButtonGroup(this);
     SettingsModel& settings = context.settings;
-    for (auto* card :
-         {new RecordingModeCard(RecordingMode::hold, QStringLiteral("Hold to talk"),
-                                QStringLiteral("Hold the key while you speak. Release to insert."), this),
-          new RecordingModeCard(RecordingMode::toggle, QStringLiteral("Tap to toggle"),
-                                QStringLiteral("Press once to start \u00b7 press again to stop."), this)}) {
+    for (auto* card : {new RecordingModeCard(RecordingMode::hold, tr("Hold to talk"),
+                                             tr("Hold the key while you speak. Release to insert."), this),
+                       new RecordingModeCard(RecordingMode::toggle, tr("Tap to toggle"),
+                                             tr("Press once to start \u00b7 press again to stop."), this)}) {
         card->setChecked(card->mode() == settings.recordingMode());
         connect(card, &QAbstractButton::clicked, &settings,
                 [&settings, mode = card->mode()] { settings.setRecordingMode(mode); });
         group->addButton(card);
         body()->addWidget(card);
     }
-    addActions(new OBActions(QStringLiteral("Continue"), std::move(onContinue), QStringLiteral("Back"),
-                             std::move(onBack), this));
+    addActions(new OBActions(tr("Continue"), std::move(onContinue), tr("Back"), std::move(onBack), this));
 }
 
 OnboardDoneView::OnboardDoneView(OnboardingContext& context, std::function<void()> onComplete, QWidget* parent)
     : OnboardStepView(OnboardingStep::done, parent) {
     addHeader(std::nullopt, title(context.firstNameProvider()),
-              QStringLiteral("Look for the mic icon in your tray \u2014 it's yours now."));
-    addText(QStringLiteral("Parlanote lives in your tray. Click the icon anytime, or just hold the shortcut to "
-                           "dictate."))
+              tr("Look for the mic icon in your tray \u2014 it's yours now."));
+    addText(tr("Parlanote lives in your tray. Click the icon anytime, or just hold the shortcut to "
+               "dictate."))
         ->setAlignment(Qt::AlignHCenter);
     const PermissionsManager& permissions = context.permissions;
     const QString insertion = permissions.directInsertionAvailable() ? QStringLiteral("direct")
-                              : permissions.accessibilityGranted()   ? QStringLiteral("through the clipboard")
-                                                                     : QStringLiteral("not available");
+                              : permissions.accessibilityGranted()   ? tr("through the clipboard")
+                                                                     : tr("not available");
     const QList<std::tuple<Symbol, QString, QString>> rows{
-        {Symbol::mic, QStringLiteral("Microphone"),
-         permissions.microphoneGranted() ? QStringLiteral("connected") : QStringLiteral("not connected")},
-        {Symbol::shield, QStringLiteral("Text insertion"), insertion},
+        {Symbol::mic, tr("Microphone"), permissions.microphoneGranted() ? tr("connected") : tr("not connected")},
+        {Symbol::shield, tr("Text insertion"), insertion},
     };
     for (const auto& [symbol, label, value] : rows) {
         auto* row = new QHBoxLayout();
@@ -353,16 +351,16 @@ OnboardDoneView::OnboardDoneView(OnboardingContext& context, std::function<void(
         body()->addLayout(row);
     }
     auto* shortcut = new QHBoxLayout();
-    shortcut->addWidget(new QLabel(QStringLiteral("Shortcut"), this), 1);
+    shortcut->addWidget(new QLabel(tr("Shortcut"), this), 1);
     shortcut->addLayout(keyCapRow(context.settings, this));
     body()->addLayout(shortcut);
-    addActions(new OBActions(QStringLiteral("Start dictating \u2192"), std::move(onComplete), {}, {}, this));
+    addActions(new OBActions(tr("Start dictating \u2192"), std::move(onComplete), {}, {}, this));
 }
 
 QString OnboardDoneView::title(const std::optional<QString>& firstName) {
     if (firstName && !firstName->trimmed().isEmpty())
-        return QStringLiteral("You're all set, ") + firstName->trimmed() + QStringLiteral(".");
-    return QStringLiteral("You're all set.");
+        return tr("You're all set, %1.").arg(firstName->trimmed());
+    return tr("You're all set.");
 }
 
 } // namespace parlanote

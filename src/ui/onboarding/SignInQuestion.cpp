@@ -2,6 +2,7 @@
 
 #include "core/auth/SignInCallbackGate.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -13,10 +14,13 @@ QCoro::Task<bool> askToSignIn(QString email) {
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QStringLiteral("Parlanote sign-in"),
                                                 SignInCallbackGate::question(email));
     box->setTextFormat(Qt::PlainText); // the address comes from the server: shown as written, never as markup
-    box->setInformativeText(QStringLiteral("A sign-in link that Parlanote did not open asks to sign you in to this "
-                                           "account. Your dictations would then go to it."));
-    QPushButton* signIn = box->addButton(QStringLiteral("&Sign In"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setInformativeText(QCoreApplication::translate(
+        "parlanote::SignInQuestion", "A sign-in link that Parlanote did not open asks to sign you in to this "
+                                     "account. Your dictations would then go to it."));
+    QPushButton* signIn =
+        box->addButton(QCoreApplication::translate("parlanote::SignInQuestion", "&Sign In"), QMessageBox::AcceptRole);
+    QPushButton* cancel =
+        box->addButton(QCoreApplication::translate("parlanote::SignInQuestion", "Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);

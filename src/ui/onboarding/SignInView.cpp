@@ -84,19 +84,18 @@ SignInView::SignInView(const BundleInfo& bundle, Workspace& workspace, SignInAtt
     , m_workspace(workspace)
     , m_attempts(attempts)
     , m_email(new QLineEdit(this))
-    , m_continue(new OBCTAButton(QStringLiteral("Continue with email \u2192"), this)) {
+    , m_continue(new OBCTAButton(tr("Continue with email \u2192"), this)) {
     PanelStyle::apply(this);
     setFixedWidth(360);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(14);
     column->addWidget(buildMark());
-    auto* headline = new QLabel(QStringLiteral("Stop typing what\nyou've already said."), this);
+    auto* headline = new QLabel(tr("Stop typing what\nyou've already said."), this);
     headline->setFont(sized(Tokens::Typography::display(), 22));
     headline->setAlignment(Qt::AlignHCenter);
     column->addWidget(headline);
-    auto* subtitle =
-        PanelStyle::caption(QStringLiteral("Sign in to start dictating in any app on your computer."), this);
+    auto* subtitle = PanelStyle::caption(tr("Sign in to start dictating in any app on your computer."), this);
     subtitle->setFont(sized(subtitle->font(), 13));
     subtitle->setAlignment(Qt::AlignHCenter);
     subtitle->setWordWrap(true);
@@ -104,18 +103,17 @@ SignInView::SignInView(const BundleInfo& bundle, Workspace& workspace, SignInAtt
     column->addWidget(buildSingleSignOn());
     column->addWidget(buildSeparator());
 
-    auto* caption = PanelStyle::caption(QStringLiteral("EMAIL"), this);
+    auto* caption = PanelStyle::caption(tr("EMAIL"), this);
     caption->setFont(sized(caption->font(), 11, 0.9));
     column->addWidget(caption);
     m_email->setPlaceholderText(QStringLiteral("you@example.com"));
     m_email->setFont(sized(m_email->font(), 13));
-    m_email->setAccessibleName(QStringLiteral("Email"));
+    m_email->setAccessibleName(tr("Email"));
     m_email->setStyleSheet(QStringLiteral("QLineEdit { padding: 11px 14px; border-radius: 9px; }"));
     column->addWidget(m_email); // Return in the field does nothing: only the button sends the address
     connect(m_continue, &QPushButton::clicked, this, [this] { continueWithEmail(); });
     column->addWidget(m_continue);
-    auto* smallPrint =
-        PanelStyle::caption(QStringLiteral("By continuing you agree to our Terms and Privacy Policy."), this);
+    auto* smallPrint = PanelStyle::caption(tr("By continuing you agree to our Terms and Privacy Policy."), this);
     smallPrint->setFont(sized(smallPrint->font(), 11));
     smallPrint->setAlignment(Qt::AlignHCenter);
     smallPrint->setWordWrap(true);
@@ -129,7 +127,7 @@ QWidget* SignInView::buildMark() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(new AppMark(mark), 0, Qt::AlignHCenter);
-    auto* name = new QLabel(QStringLiteral("Parlanote"), mark);
+    auto* name = new QLabel(tr("Parlanote"), mark);
     name->setFont(sized(name->font(), 13));
     column->addWidget(name, 0, Qt::AlignHCenter);
     return mark;
@@ -141,14 +139,14 @@ QWidget* SignInView::buildSingleSignOn() {
     auto* column = new QVBoxLayout(pair);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (const auto& [symbol, text] : {std::pair{Symbol::googleMark, QStringLiteral("Continue with Google")},
-                                       std::pair{Symbol::appleMark, QStringLiteral("Continue with Apple")}}) {
+    for (const auto& [symbol, text] : {std::pair{Symbol::googleMark, tr("Continue with Google")},
+                                       std::pair{Symbol::appleMark, tr("Continue with Apple")}}) {
         auto* button = new SingleSignOnButton(symbol, text, pair);
-        button->setToolTip(comingSoon);
+        button->setToolTip(comingSoon());
         m_singleSignOn << button;
         column->addWidget(button);
     }
-    pair->setToolTip(comingSoon);
+    pair->setToolTip(comingSoon());
     return pair;
 }
 
@@ -164,7 +162,7 @@ QWidget* SignInView::buildSeparator() {
         return rule;
     };
     row->addWidget(line(), 1);
-    auto* word = PanelStyle::caption(QStringLiteral("OR"), separator);
+    auto* word = PanelStyle::caption(tr("OR"), separator);
     word->setFont(sized(word->font(), 11, 1.2));
     row->addWidget(word);
     row->addWidget(line(), 1);

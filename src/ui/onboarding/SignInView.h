@@ -17,7 +17,7 @@ class SignInView : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QString comingSoon = QStringLiteral("Coming soon \u2014 Google/Apple sign-in is on the way.");
+    static QString comingSoon() { return tr("Coming soon \u2014 Google/Apple sign-in is on the way."); }
 
     SignInView(const BundleInfo& bundle, Workspace& workspace, SignInAttempts& attempts, QWidget* parent = nullptr);
 

@@ -10,7 +10,7 @@ namespace parlanote {
 AddLanguageRow::AddLanguageRow(const QString& name, QWidget* parent)
     : QAbstractButton(parent) {
     setText(name);
-    setAccessibleName(QStringLiteral("Add ") + name);
+    setAccessibleName(tr("Add %1").arg(name));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);

@@ -8,7 +8,7 @@ namespace parlanote {
 
 PasteCuePreview::PasteCuePreview(QWidget* parent)
     : QWidget(parent) {
-    setAccessibleName(QStringLiteral("Preview of the paste hint"));
+    setAccessibleName(tr("Preview of the paste hint"));
 }
 
 // The island's own look, whatever the panel's appearance.
@@ -30,8 +30,7 @@ void PasteCuePreview::paintEvent(QPaintEvent*) {
     small.setBold(true);
     painter.setFont(small);
     painter.setPen(Tokens::Palette::tx0());
-    painter.drawText(island.adjusted(22, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Saved to clipboard"));
+    painter.drawText(island.adjusted(22, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, tr("Saved to clipboard"));
 }
 
 } // namespace parlanote

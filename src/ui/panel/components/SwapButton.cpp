@@ -11,8 +11,8 @@ SwapButton::SwapButton(QWidget* parent)
     : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("Swap languages"));
-    setToolTip(QStringLiteral("Swap languages"));
+    setAccessibleName(tr("Swap languages"));
+    setToolTip(tr("Swap languages"));
     m_turn.setDuration(250);
     m_turn.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {

@@ -7,6 +7,8 @@ namespace parlanote {
 
 // The translation pair's swap button: two arrows that turn half a circle with each press.
 class SwapButton : public QAbstractButton {
+    Q_OBJECT
+
 public:
     explicit SwapButton(QWidget* parent = nullptr);
     QSize sizeHint() const override { return {32, 32}; }

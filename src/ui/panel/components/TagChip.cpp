@@ -21,8 +21,8 @@ TagChip::TagChip(const QString& label, std::function<void()> onRemove, QWidget* 
     m_remove->setText(QStringLiteral("\u00d7"));
     m_remove->setAutoRaise(true);
     m_remove->setCursor(Qt::PointingHandCursor);
-    m_remove->setAccessibleName(QStringLiteral("Remove ") + label);
-    m_remove->setToolTip(QStringLiteral("Remove"));
+    m_remove->setAccessibleName(tr("Remove %1").arg(label));
+    m_remove->setToolTip(tr("Remove"));
     m_remove->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0 4px; }"));
     m_remove->installEventFilter(this);
     connect(m_remove, &QToolButton::clicked, this, std::move(onRemove));

@@ -10,6 +10,8 @@ namespace parlanote {
 // A chip with its text; the remove cross shows while the pointer is over the chip, or the keyboard is on
 // its cross.
 class TagChip : public QWidget {
+    Q_OBJECT
+
 public:
     TagChip(const QString& label, std::function<void()> onRemove, QWidget* parent = nullptr);
     QToolButton* removeButton() const { return m_remove; }

@@ -46,23 +46,23 @@ LanguagesPage::LanguagesPage(PanelContext& context, QWidget* parent)
     , m_context(context)
     , m_search(new QLineEdit(this))
     , m_yours(new TagCloud(this))
-    , m_none(PanelStyle::caption(QStringLiteral("No languages added yet."), this))
+    , m_none(PanelStyle::caption(tr("No languages added yet."), this))
     , m_count(PanelStyle::caption({}, this))
     , m_all(new QWidget(this)) {
-    QVBoxLayout* layout = pageLayout(this, QStringLiteral("Languages"));
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Add the languages you speak. They'll show up under Raw, "
-                                                         "Cleanup, and Translate so you can pick instantly."),
+    QVBoxLayout* layout = pageLayout(this, tr("Languages"));
+    layout->addWidget(PanelStyle::caption(tr("Add the languages you speak. They'll show up under Raw, "
+                                             "Cleanup, and Translate so you can pick instantly."),
                                           this));
-    m_search->setPlaceholderText(QStringLiteral("Search languages\u2026"));
+    m_search->setPlaceholderText(tr("Search languages\u2026"));
     layout->addWidget(m_search);
     auto* yoursHeader = new QHBoxLayout();
-    yoursHeader->addWidget(PanelStyle::caption(QStringLiteral("Your languages"), this));
+    yoursHeader->addWidget(PanelStyle::caption(tr("Your languages"), this));
     yoursHeader->addStretch();
     yoursHeader->addWidget(m_count);
     layout->addLayout(yoursHeader);
     layout->addWidget(m_yours);
     layout->addWidget(m_none);
-    layout->addWidget(PanelStyle::caption(QStringLiteral("All languages"), this));
+    layout->addWidget(PanelStyle::caption(tr("All languages"), this));
     new QVBoxLayout(m_all);
     m_all->layout()->setContentsMargins(0, 0, 0, 0);
     m_all->layout()->setSpacing(2);
@@ -115,17 +115,17 @@ VocabularyPage::VocabularyPage(PanelContext& context, QWidget* parent)
     , m_error(PanelStyle::caption({}, this))
     , m_count(PanelStyle::caption({}, this))
     , m_cloud(new TagCloud(this)) {
-    QVBoxLayout* layout = pageLayout(this, QStringLiteral("Vocabulary"));
+    QVBoxLayout* layout = pageLayout(this, tr("Vocabulary"));
     auto* subtitle = new QHBoxLayout();
-    subtitle->addWidget(PanelStyle::caption(QStringLiteral("Words Parlanote should always recognize"), this), 1);
+    subtitle->addWidget(PanelStyle::caption(tr("Words Parlanote should always recognize"), this), 1);
     subtitle->addWidget(m_count);
     layout->addLayout(subtitle);
-    m_draft->setPlaceholderText(QStringLiteral("Add a word, name, or term\u2026"));
+    m_draft->setPlaceholderText(tr("Add a word, name, or term\u2026"));
     layout->addWidget(m_draft);
     m_error->setStyleSheet(QStringLiteral("color: #ff9f43;"));
     m_error->hide();
     layout->addWidget(m_error);
-    layout->addWidget(PanelStyle::caption(QStringLiteral("All vocabulary"), this));
+    layout->addWidget(PanelStyle::caption(tr("All vocabulary"), this));
     layout->addWidget(m_cloud);
     layout->addStretch();
     connect(m_draft, &QLineEdit::returnPressed, this, [this] { submit(); });

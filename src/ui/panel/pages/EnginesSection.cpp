@@ -4,6 +4,7 @@
 #include "ui/panel/PanelStyle.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,8 @@ QString checkLine(const QString& engine, const EngineCheck& check) {
     if (!check.reached)
         return QStringLiteral("%1: no answer (%2).").arg(engine, check.said);
     return QStringLiteral("%1: answered, offers %2.")
-        .arg(engine, check.said.isEmpty() ? QStringLiteral("no models") : check.said);
+        .arg(engine,
+             check.said.isEmpty() ? QCoreApplication::translate("parlanote::EnginesSection", "no models") : check.said);
 }
 
 } // namespace
@@ -30,13 +32,12 @@ EnginesSection::EnginesSection(EngineSettingsService& engines, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Engines"), this));
-    addRow(m_recognizer, QStringLiteral("Speech to text"), QStringLiteral("Built in"), QStringLiteral("whisper-1"));
-    addRow(m_processor, QStringLiteral("Clean-up and translation"), QStringLiteral("Built in"),
-           QStringLiteral("llama3.2"));
+    layout->addWidget(PanelStyle::caption(tr("Engines"), this));
+    addRow(m_recognizer, tr("Speech to text"), tr("Built in"), QStringLiteral("whisper-1"));
+    addRow(m_processor, tr("Clean-up and translation"), tr("Built in"), QStringLiteral("llama3.2"));
     auto* buttons = new QHBoxLayout();
-    m_test = PanelStyle::button(QStringLiteral("Test"), "secondary", this);
-    m_save = PanelStyle::button(QStringLiteral("Save"), "secondary", this);
+    m_test = PanelStyle::button(tr("Test"), "secondary", this);
+    m_save = PanelStyle::button(tr("Save"), "secondary", this);
     connect(m_test, &QPushButton::clicked, this, &EnginesSection::test);
     connect(m_save, &QPushButton::clicked, this, &EnginesSection::save);
     buttons->addWidget(m_test);
@@ -46,11 +47,11 @@ EnginesSection::EnginesSection(EngineSettingsService& engines, QWidget* parent)
     m_status = PanelStyle::caption(QString(), this);
     m_status->setWordWrap(true);
     layout->addWidget(m_status);
-    layout->addWidget(PanelStyle::caption(
-        QStringLiteral("Built in: the local cloud on this computer does the work, offline. A server gets your "
-                       "recordings or text instead; when it does not answer, the built-in engine does."),
-        this));
-    setStatus(QStringLiteral("Loading\u2026"));
+    layout->addWidget(
+        PanelStyle::caption(tr("Built in: the local cloud on this computer does the work, offline. A server gets your "
+                               "recordings or text instead; when it does not answer, the built-in engine does."),
+                            this));
+    setStatus(tr("Loading\u2026"));
     startDetached(load(), LogCategory::App, QStringLiteral("engines_load"));
 }
 
@@ -60,7 +61,7 @@ void EnginesSection::addRow(Row& row, const QString& caption, const QString& bui
     auto* choice = new QHBoxLayout();
     auto* group = new QButtonGroup(this);
     row.builtIn = PanelStyle::button(builtInLabel, "segment", this);
-    row.server = PanelStyle::button(QStringLiteral("OpenAI-compatible server"), "segment", this);
+    row.server = PanelStyle::button(tr("OpenAI-compatible server"), "segment", this);
     for (QPushButton* button : {row.builtIn, row.server}) {
         button->setCheckable(true);
         group->addButton(button);
@@ -73,11 +74,11 @@ void EnginesSection::addRow(Row& row, const QString& caption, const QString& bui
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(6);
     row.url = new QLineEdit(row.fields);
-    row.url->setPlaceholderText(QStringLiteral("Address, e.g. http://127.0.0.1:8080"));
+    row.url->setPlaceholderText(tr("Address, e.g. http://127.0.0.1:8080"));
     fields->addWidget(row.url);
     auto* modelAndKey = new QHBoxLayout();
     row.model = new QLineEdit(row.fields);
-    row.model->setPlaceholderText(QStringLiteral("Model (%1)").arg(modelHint));
+    row.model->setPlaceholderText(tr("Model (%1)").arg(modelHint));
     row.key = new QLineEdit(row.fields);
     row.key->setEchoMode(QLineEdit::Password);
     modelAndKey->addWidget(row.model);
@@ -124,7 +125,7 @@ void EnginesSection::show(Row& row, const EngineChoice& choice) {
     row.model->setText(choice.model);
     row.key->clear();
     row.keySet = choice.keySet;
-    row.key->setPlaceholderText(choice.keySet ? QStringLiteral("Key saved") : QStringLiteral("Key, if it needs one"));
+    row.key->setPlaceholderText(choice.keySet ? tr("Key saved") : tr("Key, if it needs one"));
 }
 
 void EnginesSection::setStatus(const QString& text) {
@@ -143,7 +144,7 @@ QCoro::Task<void> EnginesSection::load() {
         }
     } catch (const std::exception&) {
         if (self)
-            setStatus(unreachableText);
+            setStatus(unreachableText());
     }
 }
 
@@ -159,24 +160,24 @@ QCoro::Task<void> EnginesSection::runTest() {
     QPointer<EnginesSection> self(this);
     const EngineChoices asked = choices();
     if (!asked.recognizer.server && !asked.processor.server) {
-        setStatus(QStringLiteral("Both engines are built in: there is no server to test."));
+        setStatus(tr("Both engines are built in: there is no server to test."));
         co_return;
     }
-    setStatus(QStringLiteral("Testing\u2026"));
+    setStatus(tr("Testing\u2026"));
     QStringList lines;
     try {
         if (asked.recognizer.server) {
             const EngineChoice choice = asked.recognizer;
             const EngineCheck check = co_await m_engines.test(EngineSettingsService::Role::recognizer, choice);
-            lines << checkLine(QStringLiteral("Speech to text"), check);
+            lines << checkLine(tr("Speech to text"), check);
         }
         if (asked.processor.server) {
             const EngineChoice choice = asked.processor;
             const EngineCheck check = co_await m_engines.test(EngineSettingsService::Role::processor, choice);
-            lines << checkLine(QStringLiteral("Clean-up and translation"), check);
+            lines << checkLine(tr("Clean-up and translation"), check);
         }
     } catch (const std::exception&) {
-        lines = QStringList{unreachableText};
+        lines = QStringList{unreachableText()};
     }
     if (self)
         setStatus(lines.join(u'\n'));
@@ -185,16 +186,16 @@ QCoro::Task<void> EnginesSection::runTest() {
 QCoro::Task<void> EnginesSection::runSave() {
     QPointer<EnginesSection> self(this);
     const EngineChoices asked = choices();
-    setStatus(QStringLiteral("Saving\u2026"));
+    setStatus(tr("Saving\u2026"));
     try {
         const EngineChoices saved = co_await m_engines.save(asked);
         if (self) {
             show(saved);
-            setStatus(savedText);
+            setStatus(savedText());
         }
     } catch (const std::exception&) {
         if (self)
-            setStatus(QStringLiteral("Couldn't save: check each server's address (http:// or https://)."));
+            setStatus(tr("Couldn't save: check each server's address (http:// or https://)."));
     }
 }
 

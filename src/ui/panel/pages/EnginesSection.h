@@ -17,9 +17,8 @@ class EnginesSection : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QString unreachableText = QStringLiteral("Couldn't reach the local cloud.");
-    static inline const QString savedText =
-        QStringLiteral("Saved. The local cloud uses these engines from the next dictation.");
+    static QString unreachableText() { return tr("Couldn't reach the local cloud."); }
+    static QString savedText() { return tr("Saved. The local cloud uses these engines from the next dictation."); }
 
     explicit EnginesSection(EngineSettingsService& engines, QWidget* parent = nullptr);
 

@@ -13,6 +13,7 @@
 #include "ui/panel/components/SegmentedControl.h"
 #include "ui/panel/components/SwapButton.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -24,22 +25,24 @@ namespace parlanote {
 
 namespace {
 
-const QString autoDetect = QStringLiteral("Auto-detect");
+QString autoDetect() {
+    return QCoreApplication::translate("parlanote::OverviewPage", "Auto-detect");
+}
 
 QString languageName(const std::optional<TargetLanguage>& language) {
-    return language ? displayName(*language) : autoDetect;
+    return language ? displayName(*language) : autoDetect();
 }
 
 QString toneName(Tone tone) {
     switch (tone) {
     case Tone::preserve:
-        return QStringLiteral("Original");
+        return QCoreApplication::translate("parlanote::OverviewPage", "Original");
     case Tone::casual:
-        return QStringLiteral("Casual");
+        return QCoreApplication::translate("parlanote::OverviewPage", "Casual");
     case Tone::neutral:
-        return QStringLiteral("Neutral");
+        return QCoreApplication::translate("parlanote::OverviewPage", "Neutral");
     case Tone::formal:
-        return QStringLiteral("Formal");
+        return QCoreApplication::translate("parlanote::OverviewPage", "Formal");
     }
     Q_UNREACHABLE();
 }
@@ -92,8 +95,7 @@ OverviewPage::OverviewPage(PanelContext& context, Callbacks callbacks, QWidget* 
 }
 
 QWidget* OverviewPage::buildModeSelector() {
-    m_modes =
-        new SegmentedControl({QStringLiteral("Raw"), QStringLiteral("Clean-up"), QStringLiteral("Translate")}, this);
+    m_modes = new SegmentedControl({tr("Raw"), tr("Clean-up"), tr("Translate")}, this);
     connect(m_modes, &SegmentedControl::chosen, this, [this](int index) {
         const QList<OutputMode> order{OutputMode::transcribe, OutputMode::cleanup, OutputMode::translation};
         m_context.settings.setOutputMode(order[index]);
@@ -125,7 +127,7 @@ QWidget* OverviewPage::buildPickers() {
     auto* column = new QVBoxLayout(pickers);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    m_input = new FieldPill(QStringLiteral("Input"), pickers);
+    m_input = new FieldPill(tr("Input"), pickers);
     connect(m_input, &QAbstractButton::clicked, this, [this] { openDropdown(OpenDropdown::language); });
     column->addWidget(m_input);
 
@@ -133,8 +135,8 @@ QWidget* OverviewPage::buildPickers() {
     auto* pairRow = new QHBoxLayout(m_pair);
     pairRow->setContentsMargins(0, 0, 0, 0);
     pairRow->setSpacing(6);
-    m_from = new PairSidePill(QStringLiteral("From"), m_pair);
-    m_to = new PairSidePill(QStringLiteral("To"), m_pair);
+    m_from = new PairSidePill(tr("From"), m_pair);
+    m_to = new PairSidePill(tr("To"), m_pair);
     m_swap = new SwapButton(m_pair);
     connect(m_from, &QAbstractButton::clicked, this, [this] { openDropdown(OpenDropdown::languageFrom); });
     connect(m_to, &QAbstractButton::clicked, this, [this] { openDropdown(OpenDropdown::languageTo); });
@@ -144,7 +146,7 @@ QWidget* OverviewPage::buildPickers() {
     pairRow->addWidget(m_to, 1);
     column->addWidget(m_pair);
 
-    m_tone = new FieldPill(QStringLiteral("Tone"), pickers);
+    m_tone = new FieldPill(tr("Tone"), pickers);
     connect(m_tone, &QAbstractButton::clicked, this, [this] { openDropdown(OpenDropdown::tone); });
     column->addWidget(m_tone);
     return pickers;
@@ -187,17 +189,17 @@ QWidget* OverviewPage::buildFooter() {
     m_hint = PanelStyle::caption({}, footer);
     column->addWidget(m_hint);
     auto* row = new QHBoxLayout();
-    row->addWidget(PanelStyle::caption(QStringLiteral("Parlanote ") + m_context.version, footer));
+    row->addWidget(PanelStyle::caption(tr("Parlanote %1").arg(m_context.version), footer));
     row->addStretch();
-    m_relaunch = PanelStyle::button(QStringLiteral("Relaunch to update"), "secondary", footer);
+    m_relaunch = PanelStyle::button(tr("Relaunch to update"), "secondary", footer);
     connect(m_relaunch, &QPushButton::clicked, this, [this] {
         if (m_context.updates)
             m_context.updates->installPendingUpdate();
     });
     row->addWidget(m_relaunch);
     auto* cog = new GhostButton(QStringLiteral("\u2699"), footer);
-    cog->setAccessibleName(QStringLiteral("Settings"));
-    cog->setToolTip(QStringLiteral("Settings"));
+    cog->setAccessibleName(tr("Settings"));
+    cog->setToolTip(tr("Settings"));
     connect(cog, &QPushButton::clicked, this, [this] {
         if (m_callbacks.onSettingsCogTapped)
             m_callbacks.onSettingsCogTapped();
@@ -226,20 +228,19 @@ void OverviewPage::refresh() {
     QStringList codes;
     for (const TargetLanguage language : settings.savedLanguages())
         codes << rawValue(language).toUpper();
-    m_languagesCard->setText(QStringLiteral("Language\n") + (codes.isEmpty() ? QStringLiteral("Add languages \u2192")
-                                                                             : codes.join(QStringLiteral(" \u00b7 "))));
-    m_vocabularyCard->setText(QStringLiteral("Vocabulary\n%1 entries").arg(m_context.vocabulary.entries().size()));
+    m_languagesCard->setText(
+        tr("Language\n%1").arg(codes.isEmpty() ? tr("Add languages \u2192") : codes.join(QStringLiteral(" \u00b7 "))));
+    m_vocabularyCard->setText(tr("Vocabulary\n%n entries", nullptr, int(m_context.vocabulary.entries().size())));
     if (m_recentCard)
-        m_recentCard->setText(QStringLiteral("Recent\n") +
-                              (m_context.history->lastFailure()
-                                   ? QStringLiteral("Retry last")
-                                   : QStringLiteral("%1 dictations").arg(m_context.history->entries().size())));
+        m_recentCard->setText(m_context.history->lastFailure()
+                                  ? tr("Recent\nRetry last")
+                                  : tr("Recent\n%n dictations", nullptr, int(m_context.history->entries().size())));
     const QString desktopShortcut = m_context.desktopShortcut ? m_context.desktopShortcut() : QString();
-    m_hint->setText(QStringLiteral("Hold ") +
-                    (desktopShortcut.isEmpty() ? HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(),
-                                                                                  settings.activeHotkeyKeyCode())
-                                               : desktopShortcut) +
-                    QStringLiteral(" to dictate"));
+    m_hint->setText(tr("Hold %1 to dictate")
+                        .arg(desktopShortcut.isEmpty()
+                                 ? HotkeyDisplayFormatter::combined(settings.activeHotkeyModifiers(),
+                                                                    settings.activeHotkeyKeyCode())
+                                 : desktopShortcut));
     m_relaunch->setVisible(m_context.updates && m_context.updates->hasPendingUpdate());
 }
 
@@ -256,10 +257,10 @@ void OverviewPage::openDropdown(OpenDropdown which) {
         return;
     case OpenDropdown::language: {
         const auto current = inputLanguage(settings);
-        menu = optionsMenu(this, QStringList{autoDetect} + names, current ? int(saved.indexOf(*current)) + 1 : 0,
+        menu = optionsMenu(this, QStringList{autoDetect()} + names, current ? int(saved.indexOf(*current)) + 1 : 0,
                            [this](int index) { pickInput(index == 0 ? std::nullopt : std::optional(index - 1)); });
         menu->addDivider();
-        menu->addManageRow(QStringLiteral("Manage languages"), [this] {
+        menu->addManageRow(tr("Manage languages"), [this] {
             if (m_callbacks.onLanguagesCardTapped)
                 m_callbacks.onLanguagesCardTapped();
         });
@@ -268,7 +269,7 @@ void OverviewPage::openDropdown(OpenDropdown which) {
     }
     case OpenDropdown::languageFrom: {
         const auto source = settings.translateInputLanguage();
-        menu = optionsMenu(this, QStringList{autoDetect} + names, source ? int(saved.indexOf(*source)) + 1 : 0,
+        menu = optionsMenu(this, QStringList{autoDetect()} + names, source ? int(saved.indexOf(*source)) + 1 : 0,
                            [this, saved](int index) {
                                SettingsModel& s = m_context.settings;
                                const TranslationPair pair{s.translateInputLanguage(), s.translateOutputLanguage()};

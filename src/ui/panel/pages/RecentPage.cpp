@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,13 +24,13 @@ QString outcomeText(const DictationEntry& entry, bool retryable) {
     case DictationEntry::Outcome::inserted:
         return QStringLiteral("inserted");
     case DictationEntry::Outcome::clipboard:
-        return QStringLiteral("on the clipboard");
+        return QCoreApplication::translate("parlanote::RecentPage", "on the clipboard");
     case DictationEntry::Outcome::failed:
         if (retryable)
             return QStringLiteral("failed");
         if (entry.isRetryable())
-            return QStringLiteral("failed \u00b7 another account's");
-        return QStringLiteral("failed \u00b7 nothing kept");
+            return QCoreApplication::translate("parlanote::RecentPage", "failed \u00b7 another account's");
+        return QCoreApplication::translate("parlanote::RecentPage", "failed \u00b7 nothing kept");
     }
     Q_UNREACHABLE();
 }
@@ -45,21 +46,20 @@ RecentPage::RecentPage(PanelContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
-    layout->addWidget(PanelStyle::title(QStringLiteral("Recent"), this));
+    layout->addWidget(PanelStyle::title(tr("Recent"), this));
     layout->addWidget(PanelStyle::caption(
-        QStringLiteral("Your last dictations. A failed one keeps its recording for a day, so you can retry it."),
-        this));
+        tr("Your last dictations. A failed one keeps its recording for a day, so you can retry it."), this));
     m_list->setSpacing(8);
     layout->addLayout(m_list);
 
-    auto* keep = new QCheckBox(QStringLiteral("Keep history"), this);
+    auto* keep = new QCheckBox(tr("Keep history"), this);
     keep->setChecked(m_context.settings.keepHistory());
     connect(keep, &QCheckBox::toggled, &m_context.settings, &SettingsModel::setKeepHistory);
     layout->addWidget(keep);
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Saves these texts on this computer. Off: they are forgotten "
-                                                         "when Parlanote quits."),
+    layout->addWidget(PanelStyle::caption(tr("Saves these texts on this computer. Off: they are forgotten "
+                                             "when Parlanote quits."),
                                           this));
-    auto* clear = new GhostButton(QStringLiteral("Clear history"), this);
+    auto* clear = new GhostButton(tr("Clear history"), this);
     connect(clear, &QPushButton::clicked, this, [this] { m_context.history->clear(); });
     layout->addWidget(clear, 0, Qt::AlignLeft);
     layout->addStretch();
@@ -77,7 +77,7 @@ void RecentPage::refresh() {
     }
     const QList<DictationEntry>& entries = m_context.history->entries();
     if (entries.isEmpty())
-        m_list->addWidget(PanelStyle::caption(QStringLiteral("Nothing yet."), this));
+        m_list->addWidget(PanelStyle::caption(tr("Nothing yet."), this));
     for (const DictationEntry& entry : entries)
         m_list->addWidget(row(entry));
 }
@@ -106,20 +106,20 @@ QWidget* RecentPage::row(const DictationEntry& entry) {
                            : retryable                                      ? QString()
                                                                             : entry.transcript.value_or(QString());
     if (!copied.isEmpty()) {
-        QPushButton* copy = PanelStyle::button(QStringLiteral("Copy"), "secondary", row);
+        QPushButton* copy = PanelStyle::button(tr("Copy"), "secondary", row);
         connect(copy, &QPushButton::clicked, row, [copied] { QGuiApplication::clipboard()->setText(copied); });
         actions->addWidget(copy);
     }
     if (entry.outcome == DictationEntry::Outcome::failed) {
         if (retryable) {
-            QPushButton* retry = PanelStyle::button(QStringLiteral("Retry"), "secondary", row);
+            QPushButton* retry = PanelStyle::button(tr("Retry"), "secondary", row);
             connect(retry, &QPushButton::clicked, this, [this, id] {
                 if (m_context.retryDictation)
                     m_context.retryDictation(id);
             });
             actions->addWidget(retry);
         }
-        auto* remove = new GhostButton(QStringLiteral("Delete"), row);
+        auto* remove = new GhostButton(tr("Delete"), row);
         connect(remove, &QPushButton::clicked, this, [this, id] { m_context.history->remove(id); });
         actions->addWidget(remove);
     }

@@ -5,6 +5,7 @@
 #include "core/settings/SettingsModel.h"
 #include "core/support/Detached.h"
 #include "core/updates/UpdateController.h"
+#include "ui/design/InterfaceLanguage.h"
 #include "ui/panel/MicrophoneList.h"
 #include "ui/panel/PanelStyle.h"
 #include "ui/panel/components/FieldPill.h"
@@ -60,10 +61,10 @@ QWidget* choices(QWidget* parent, const QList<std::pair<QString, T>>& options, T
 // A packaged build names who brings its updates instead of a state that never changes.
 QString updatesLine(const UpdateController* updates) {
     if (updates && updates->isManagedByPackageManager())
-        return QStringLiteral("Updates: through your package manager");
+        return QCoreApplication::translate("parlanote::SettingsPage", "Updates: through your package manager");
     if (!updates || !updates->isEnabled())
-        return QStringLiteral("Updates  Off");
-    return QStringLiteral("Updates  ") + updates->statusText();
+        return QCoreApplication::translate("parlanote::SettingsPage", "Updates  Off");
+    return QCoreApplication::translate("parlanote::SettingsPage", "Updates  %1").arg(updates->statusText());
 }
 
 } // namespace
@@ -76,10 +77,8 @@ SettingsPage::SettingsPage(PanelContext& context, QWidget* parent)
     setFixedWidth(360);
     QVBoxLayout* layout = column(this);
     layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(PanelStyle::title(QStringLiteral("Settings"), this));
-    m_tabBar = new SegmentedControl(
-        {QStringLiteral("Dictation"), QStringLiteral("Pasting"), QStringLiteral("General"), QStringLiteral("Account")},
-        this);
+    layout->addWidget(PanelStyle::title(tr("Settings"), this));
+    m_tabBar = new SegmentedControl({tr("Dictation"), tr("Pasting"), tr("General"), tr("Account")}, this);
     connect(m_tabBar, &SegmentedControl::chosen, this, [this](int index) { selectTab(Tab(index)); });
     layout->addWidget(m_tabBar);
     // Only the selected tab is shown, so the card is as tall as that tab and no taller.
@@ -125,7 +124,7 @@ QWidget* SettingsPage::buildDictationTab() {
     SettingsModel& settings = m_context.settings;
     auto* tab = new QWidget(this);
     QVBoxLayout* layout = column(tab);
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Activation & Shortcut"), tab));
+    layout->addWidget(PanelStyle::caption(tr("Activation & Shortcut"), tab));
     auto* keys = new QHBoxLayout();
     const int keyCode = settings.activeHotkeyKeyCode();
     const auto parts = HotkeyDisplayFormatter::split(quint32(settings.activeHotkeyModifiers()), quint32(keyCode));
@@ -137,10 +136,9 @@ QWidget* SettingsPage::buildDictationTab() {
     layout->addLayout(keys);
     auto* modes = new QHBoxLayout();
     auto* modeGroup = new QButtonGroup(tab);
-    for (auto* card : {new RecordingModeCard(RecordingMode::hold, QStringLiteral("Hold"),
-                                             QStringLiteral("Speak while you hold the shortcut"), tab),
-                       new RecordingModeCard(RecordingMode::toggle, QStringLiteral("Toggle"),
-                                             QStringLiteral("Press to start, again to stop"), tab)}) {
+    for (auto* card :
+         {new RecordingModeCard(RecordingMode::hold, tr("Hold"), tr("Speak while you hold the shortcut"), tab),
+          new RecordingModeCard(RecordingMode::toggle, tr("Toggle"), tr("Press to start, again to stop"), tab)}) {
         card->setChecked(card->mode() == settings.recordingMode());
         connect(card, &QAbstractButton::clicked, &settings,
                 [&settings, mode = card->mode()] { settings.setRecordingMode(mode); });
@@ -149,40 +147,38 @@ QWidget* SettingsPage::buildDictationTab() {
     }
     layout->addLayout(modes);
     if (m_context.microphones) {
-        layout->addWidget(PanelStyle::caption(QStringLiteral("Microphone"), tab));
-        m_microphone = new FieldPill(QStringLiteral("Input"), tab);
+        layout->addWidget(PanelStyle::caption(tr("Microphone"), tab));
+        m_microphone = new FieldPill(tr("Input"), tab);
         connect(m_microphone, &QAbstractButton::clicked, this, [this] { openMicrophones(); });
         connect(m_context.microphones, &MicrophoneList::changed, this, [this] { refreshMicrophone(); });
         connect(&settings, &SettingsModel::microphoneSourceChanged, this, [this] { refreshMicrophone(); });
         layout->addWidget(m_microphone);
         refreshMicrophone();
     }
-    auto* streaming = new QCheckBox(QStringLiteral("Recognise while I speak"), tab);
+    auto* streaming = new QCheckBox(tr("Recognise while I speak"), tab);
     streaming->setChecked(settings.recogniseWhileSpeaking());
     connect(streaming, &QCheckBox::toggled, &settings, &SettingsModel::setRecogniseWhileSpeaking);
     layout->addWidget(streaming);
     layout->addWidget(PanelStyle::caption(
-        QStringLiteral("The text is ready a moment after you stop. Off: the recording is sent when you stop."), tab));
+        tr("The text is ready a moment after you stop. Off: the recording is sent when you stop."), tab));
     // The words come from recognition while speaking: without it there are none to show.
-    auto* liveWords = new QCheckBox(QStringLiteral("Show words while I speak"), tab);
+    auto* liveWords = new QCheckBox(tr("Show words while I speak"), tab);
     liveWords->setChecked(settings.showLiveWords());
     liveWords->setEnabled(streaming->isChecked());
     connect(liveWords, &QCheckBox::toggled, &settings, &SettingsModel::setShowLiveWords);
     connect(streaming, &QCheckBox::toggled, liveWords, &QWidget::setEnabled);
     layout->addWidget(liveWords);
-    auto* pauseMedia = new QCheckBox(QStringLiteral("Pause media while dictating"), tab);
+    auto* pauseMedia = new QCheckBox(tr("Pause media while dictating"), tab);
     pauseMedia->setChecked(settings.pauseMediaWhileDictating());
     connect(pauseMedia, &QCheckBox::toggled, &settings, &SettingsModel::setPauseMediaWhileDictating);
     layout->addWidget(pauseMedia);
     layout->addWidget(PanelStyle::caption(
-        QStringLiteral("Music and videos that are playing pause when you start, and play again when you are done."),
-        tab));
-    layout->addWidget(PanelStyle::caption(QStringLiteral("HUD Position"), tab));
+        tr("Music and videos that are playing pause when you start, and play again when you are done."), tab));
+    layout->addWidget(PanelStyle::caption(tr("HUD Position"), tab));
     auto* placements = new QHBoxLayout();
     auto* placementGroup = new QButtonGroup(tab);
-    for (auto* thumbnail :
-         {new HUDPositionThumbnail(HUDPlacement::nearCursor, QStringLiteral("Near cursor"), tab),
-          new HUDPositionThumbnail(HUDPlacement::bottomCenter, QStringLiteral("Bottom center"), tab)}) {
+    for (auto* thumbnail : {new HUDPositionThumbnail(HUDPlacement::nearCursor, tr("Near cursor"), tab),
+                            new HUDPositionThumbnail(HUDPlacement::bottomCenter, tr("Bottom center"), tab)}) {
         thumbnail->setChecked(thumbnail->placement() == settings.hudPlacement());
         connect(thumbnail, &QAbstractButton::clicked, &settings,
                 [&settings, placement = thumbnail->placement()] { settings.setHudPlacement(placement); });
@@ -190,8 +186,8 @@ QWidget* SettingsPage::buildDictationTab() {
         placements->addWidget(thumbnail);
     }
     layout->addLayout(placements);
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Paste Hints"), tab));
-    auto* hints = new QCheckBox(QStringLiteral("Show paste hints"), tab);
+    layout->addWidget(PanelStyle::caption(tr("Paste Hints"), tab));
+    auto* hints = new QCheckBox(tr("Show paste hints"), tab);
     hints->setChecked(settings.showPasteHints());
     connect(hints, &QCheckBox::toggled, &settings, &SettingsModel::setShowPasteHints);
     auto* hintsRow = new QHBoxLayout();
@@ -199,7 +195,7 @@ QWidget* SettingsPage::buildDictationTab() {
     hintsRow->addWidget(new PasteCuePreview(tab));
     layout->addLayout(hintsRow);
     layout->addWidget(
-        PanelStyle::caption(QStringLiteral("A reminder when text lands on the clipboard instead of the field."), tab));
+        PanelStyle::caption(tr("A reminder when text lands on the clipboard instead of the field."), tab));
     layout->addStretch();
     return tab;
 }
@@ -210,20 +206,20 @@ QWidget* SettingsPage::buildPastingTab() {
     SettingsModel& settings = m_context.settings;
     auto* tab = new QWidget(this);
     QVBoxLayout* layout = column(tab);
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Paste Keys"), tab));
+    layout->addWidget(PanelStyle::caption(tr("Paste Keys"), tab));
     m_pasteKeys = new QWidget(tab);
     column(m_pasteKeys);
     layout->addWidget(m_pasteKeys);
     fillPasteKeys();
     connect(&settings, &SettingsModel::pasteKeysChanged, this, [this] { fillPasteKeys(); });
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Clipboard History"), tab));
-    auto* hidden = new QCheckBox(QStringLiteral("Keep dictations out of clipboard history"), tab);
+    layout->addWidget(PanelStyle::caption(tr("Clipboard History"), tab));
+    auto* hidden = new QCheckBox(tr("Keep dictations out of clipboard history"), tab);
     hidden->setChecked(settings.hideFromClipboardHistory());
     connect(hidden, &QCheckBox::toggled, &settings, &SettingsModel::setHideFromClipboardHistory);
     layout->addWidget(hidden);
     layout->addWidget(PanelStyle::caption(
-        QStringLiteral("Clipboard managers such as Klipper and CopyQ are asked not to keep them. The text stays on the "
-                       "clipboard until you copy something else."),
+        tr("Clipboard managers such as Klipper and CopyQ are asked not to keep them. The text stays on the "
+           "clipboard until you copy something else."),
         tab));
     layout->addStretch();
     return tab;
@@ -246,17 +242,16 @@ void SettingsPage::fillPasteKeys() {
             targets.insert(application, PasteTarget{{application}, 0, {}});
     targets.remove(QString());
     if (targets.isEmpty()) {
-        rows->addWidget(PanelStyle::caption(
-            QStringLiteral("Dictate into an application once to choose how text is pasted there."), m_pasteKeys));
+        rows->addWidget(PanelStyle::caption(tr("Dictate into an application once to choose how text is pasted there."),
+                                            m_pasteKeys));
         return;
     }
     for (const PasteTarget& target : std::as_const(targets)) {
         const QString application = target.applicationId();
         auto* pill = new FieldPill(application, m_pasteKeys);
         const auto chosen = m_context.settings.pasteKeysFor(application);
-        pill->setValue(
-            chosen ? PasteKeysTable::label(*chosen)
-                   : QStringLiteral("Automatic (%1)").arg(PasteKeysTable::label(PasteKeysTable::keysFor(target))));
+        pill->setValue(chosen ? PasteKeysTable::label(*chosen)
+                              : tr("Automatic (%1)").arg(PasteKeysTable::label(PasteKeysTable::keysFor(target))));
         connect(pill, &QAbstractButton::clicked, this, [this, application] { openPasteKeys(application); });
         rows->addWidget(pill);
         m_pasteKeysPills.insert(application, pill);
@@ -275,8 +270,8 @@ void SettingsPage::openPasteKeys(const QString& application) {
     const auto chosen = settings.pasteKeysFor(application);
     const PasteTarget target = m_pasteTargets.value(application);
     auto* menu = new HubMenu(this);
-    menu->addOption(QStringLiteral("Automatic (%1)").arg(PasteKeysTable::label(PasteKeysTable::keysFor(target))),
-                    !chosen, [&settings, application] { settings.setPasteKeys(application, std::nullopt); });
+    menu->addOption(tr("Automatic (%1)").arg(PasteKeysTable::label(PasteKeysTable::keysFor(target))), !chosen,
+                    [&settings, application] { settings.setPasteKeys(application, std::nullopt); });
     for (const PasteKeys keys : {PasteKeys::ctrlV, PasteKeys::ctrlShiftV, PasteKeys::shiftInsert, PasteKeys::typeText})
         menu->addOption(PasteKeysTable::label(keys), chosen == keys,
                         [&settings, application, keys] { settings.setPasteKeys(application, keys); });
@@ -290,28 +285,33 @@ QWidget* SettingsPage::buildGeneralTab() {
     auto* tab = new QWidget(this);
     QVBoxLayout* layout = column(tab);
     SettingsModel& settings = m_context.settings;
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Appearance"), tab));
-    layout->addWidget(choices<Appearance>(tab,
-                                          {{QStringLiteral("System"), Appearance::system},
-                                           {QStringLiteral("Light"), Appearance::light},
-                                           {QStringLiteral("Dark"), Appearance::dark}},
-                                          settings.appearance(),
-                                          [&settings](Appearance appearance) { settings.setAppearance(appearance); }));
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Startup"), tab));
-    auto* login = new QCheckBox(QStringLiteral("Launch at login"), tab);
+    layout->addWidget(PanelStyle::caption(tr("Appearance"), tab));
+    layout->addWidget(choices<Appearance>(
+        tab, {{tr("System"), Appearance::system}, {tr("Light"), Appearance::light}, {tr("Dark"), Appearance::dark}},
+        settings.appearance(), [&settings](Appearance appearance) { settings.setAppearance(appearance); }));
+    if (!InterfaceLanguage::shipped().isEmpty()) {
+        layout->addWidget(PanelStyle::caption(tr("Interface language"), tab));
+        auto* language = new FieldPill(tr("Language"), tab);
+        language->setValue(interfaceLanguageLabel(settings.interfaceLanguage()));
+        connect(language, &QAbstractButton::clicked, this, [this, language] { openInterfaceLanguage(language); });
+        layout->addWidget(language);
+        layout->addWidget(PanelStyle::caption(tr("Parlanote speaks it from its next start."), tab));
+    }
+    layout->addWidget(PanelStyle::caption(tr("Startup"), tab));
+    auto* login = new QCheckBox(tr("Launch at login"), tab);
     login->setChecked(m_context.launchAtLogin && m_context.launchAtLogin());
     connect(login, &QCheckBox::toggled, this, [this](bool on) {
         if (m_context.setLaunchAtLogin)
             m_context.setLaunchAtLogin(on);
     });
     layout->addWidget(login);
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Start Parlanote automatically when you log in."), tab));
+    layout->addWidget(PanelStyle::caption(tr("Start Parlanote automatically when you log in."), tab));
     if (m_context.engines) {
         m_engines = new EnginesSection(*m_context.engines, tab);
         layout->addWidget(m_engines);
     }
-    layout->addWidget(PanelStyle::caption(QStringLiteral("About"), tab));
-    layout->addWidget(new QLabel(QStringLiteral("Version  ") + m_context.version, tab));
+    layout->addWidget(PanelStyle::caption(tr("About"), tab));
+    layout->addWidget(new QLabel(tr("Version  %1").arg(m_context.version), tab));
     layout->addWidget(new QLabel(updatesLine(m_context.updates), tab));
     if (m_context.desktopLine)
         layout->addWidget(new QLabel(m_context.desktopLine(), tab));
@@ -319,35 +319,55 @@ QWidget* SettingsPage::buildGeneralTab() {
     return tab;
 }
 
+QString SettingsPage::interfaceLanguageLabel(const QString& code) {
+    if (code.isEmpty())
+        return tr("System (%1)").arg(InterfaceLanguage::nativeName(InterfaceLanguage::resolve(QString())));
+    return InterfaceLanguage::nativeName(code);
+}
+
+void SettingsPage::openInterfaceLanguage(FieldPill* pill) {
+    SettingsModel& settings = m_context.settings;
+    auto* menu = new HubMenu(this);
+    const QString chosen = settings.interfaceLanguage();
+    for (const QString& code : QStringList{QString(), QStringLiteral("en")} + InterfaceLanguage::shipped())
+        menu->addOption(interfaceLanguageLabel(code), chosen == code, [&settings, pill, code] {
+            settings.setInterfaceLanguage(code);
+            pill->setValue(interfaceLanguageLabel(code));
+        });
+    menu->setMinimumWidth(pill->width());
+    pill->setOpen(true);
+    connect(menu, &QMenu::aboutToHide, pill, [pill] { pill->setOpen(false); });
+    menu->popup(pill->mapToGlobal(QPoint(0, pill->height() + 4)));
+}
+
 QWidget* SettingsPage::buildAccountTab() {
     auto* tab = new QWidget(this);
     QVBoxLayout* layout = column(tab);
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Signed In"), tab));
+    layout->addWidget(PanelStyle::caption(tr("Signed In"), tab));
     layout->addWidget(new QLabel(m_context.account.email().value_or(QString()), tab));
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Session"), tab));
-    QPushButton* logOut = PanelStyle::button(QStringLiteral("Log out"), "secondary", tab);
+    layout->addWidget(PanelStyle::caption(tr("Session"), tab));
+    QPushButton* logOut = PanelStyle::button(tr("Log out"), "secondary", tab);
     connect(logOut, &QPushButton::clicked, this, [this] {
         if (m_context.logOut)
             startDetached(m_context.logOut(), LogCategory::App, QStringLiteral("log_out"));
     });
     layout->addWidget(logOut);
-    layout->addWidget(PanelStyle::caption(QStringLiteral("Danger Zone"), tab));
-    QPushButton* request = PanelStyle::button(QStringLiteral("Delete account\u2026"), "danger", tab);
+    layout->addWidget(PanelStyle::caption(tr("Danger Zone"), tab));
+    QPushButton* request = PanelStyle::button(tr("Delete account\u2026"), "danger", tab);
     connect(request, &QPushButton::clicked, this, [this] { requestDelete(); });
     layout->addWidget(request);
-    layout->addWidget(PanelStyle::caption(
-        QStringLiteral("Permanently removes your account and data. You'll confirm on the next step."), tab));
+    layout->addWidget(
+        PanelStyle::caption(tr("Permanently removes your account and data. You'll confirm on the next step."), tab));
 
     m_confirmation = new QWidget(tab);
     QVBoxLayout* confirm = column(m_confirmation);
-    confirm->addWidget(PanelStyle::title(QStringLiteral("Delete account?"), m_confirmation));
-    confirm->addWidget(PanelStyle::caption(QStringLiteral("This permanently erases your account, history, and saved "
-                                                          "data on every device. It can't be undone."),
+    confirm->addWidget(PanelStyle::title(tr("Delete account?"), m_confirmation));
+    confirm->addWidget(PanelStyle::caption(tr("This permanently erases your account, history, and saved "
+                                              "data on every device. It can't be undone."),
                                            m_confirmation));
     auto* buttons = new QHBoxLayout();
-    m_confirmDelete = new SecondaryButton(QStringLiteral("Delete account"), QStringLiteral("Deleting\u2026"), "danger",
-                                          m_confirmation);
-    auto* keep = new GhostButton(QStringLiteral("Keep account"), m_confirmation);
+    m_confirmDelete = new SecondaryButton(tr("Delete account"), tr("Deleting\u2026"), "danger", m_confirmation);
+    auto* keep = new GhostButton(tr("Keep account"), m_confirmation);
     connect(m_confirmDelete, &QPushButton::clicked, this, [this] { confirmDelete(); });
     connect(keep, &QPushButton::clicked, this, [this] { keepAccount(); });
     buttons->addWidget(m_confirmDelete);
@@ -367,7 +387,7 @@ QWidget* SettingsPage::buildAccountTab() {
 void SettingsPage::refreshMicrophone() {
     const QString chosen = m_context.settings.microphoneSource();
     if (chosen.isEmpty()) {
-        m_microphone->setValue(systemDefault);
+        m_microphone->setValue(systemDefault());
         return;
     }
     for (const AudioInput::Source& source : m_context.microphones->sources())
@@ -375,14 +395,14 @@ void SettingsPage::refreshMicrophone() {
             m_microphone->setValue(source.description);
             return;
         }
-    m_microphone->setValue(chosen + QStringLiteral(" (not connected)"));
+    m_microphone->setValue(tr("%1 (not connected)").arg(chosen));
 }
 
 // The devices as they are now: "System default" first, the chosen one checked.
 void SettingsPage::openMicrophones() {
     const QString chosen = m_context.settings.microphoneSource();
     auto* menu = new HubMenu(this);
-    menu->addOption(systemDefault, chosen.isEmpty(), [this] { m_context.settings.setMicrophoneSource({}); });
+    menu->addOption(systemDefault(), chosen.isEmpty(), [this] { m_context.settings.setMicrophoneSource({}); });
     for (const AudioInput::Source& source : m_context.microphones->sources())
         menu->addOption(source.description, source.name == chosen,
                         [this, name = source.name] { m_context.settings.setMicrophoneSource(name); });
@@ -425,7 +445,7 @@ QCoro::Task<void> SettingsPage::runDelete() {
     } catch (...) {
         if (!self)
             co_return;
-        m_deleteError->setText(deleteFailedText);
+        m_deleteError->setText(deleteFailedText());
         m_deleteError->show();
     }
     if (!self)

@@ -26,8 +26,8 @@ class SettingsPage : public QWidget {
 public:
     enum class Tab { dictation, pasting, general, account };
 
-    static inline const QString deleteFailedText = QStringLiteral("Couldn't delete your account. Please try again.");
-    static inline const QString systemDefault = QStringLiteral("System default");
+    static QString deleteFailedText() { return tr("Couldn't delete your account. Please try again."); }
+    static QString systemDefault() { return tr("System default"); }
 
     explicit SettingsPage(PanelContext& context, QWidget* parent = nullptr);
 
@@ -58,6 +58,8 @@ private:
     QWidget* buildPastingTab();
     void fillPasteKeys();
     QWidget* buildGeneralTab();
+    static QString interfaceLanguageLabel(const QString& code);
+    void openInterfaceLanguage(FieldPill* pill);
     QWidget* buildAccountTab();
     QCoro::Task<void> runDelete();
     void refreshMicrophone();
