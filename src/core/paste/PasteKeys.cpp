@@ -45,11 +45,11 @@ bool pastesPrimarySelection(PasteKeys keys) {
 QString label(PasteKeys keys) {
     switch (keys) {
     case PasteKeys::ctrlV:
-        return QStringLiteral("Ctrl+V");
+        return QCoreApplication::translate("parlanote::Keys", "Ctrl+V");
     case PasteKeys::ctrlShiftV:
-        return QStringLiteral("Ctrl+Shift+V");
+        return QCoreApplication::translate("parlanote::Keys", "Ctrl+Shift+V");
     case PasteKeys::shiftInsert:
-        return QStringLiteral("Shift+Insert");
+        return QCoreApplication::translate("parlanote::Keys", "Shift+Insert");
     case PasteKeys::typeText:
         return QCoreApplication::translate("parlanote::PasteKeys", "Type the text");
     }

@@ -34,7 +34,8 @@ QString UpdateController::statusText() const {
         return QCoreApplication::translate("parlanote::UpdateController", "Update ready \u00B7 relaunch");
     if (m_isManagedByPackageManager)
         return QCoreApplication::translate("parlanote::UpdateController", "Through your package manager");
-    return m_isEnabled ? QStringLiteral("Up to date") : QStringLiteral("Updates off");
+    return m_isEnabled ? QCoreApplication::translate("parlanote::UpdateController", "Up to date")
+                       : QCoreApplication::translate("parlanote::UpdateController", "Updates off");
 }
 
 void UpdateController::updateReady(bool critical, std::function<void()> install) {

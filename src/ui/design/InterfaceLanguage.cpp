@@ -1,6 +1,7 @@
 #include "ui/design/InterfaceLanguage.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -52,22 +53,33 @@ QString InterfaceLanguage::resolve(const QString& choice, const QStringList& sys
     return english;
 }
 
+// As each language calls itself; Qt's own names carry a country ("español de España").
 QString InterfaceLanguage::nativeName(const QString& code) {
-    const QString name = QLocale(code).nativeLanguageName();
-    return name.isEmpty() ? code : name.left(1).toUpper() + name.mid(1);
+    static const QHash<QString, QString> names{{QStringLiteral("en"), QStringLiteral("English")},
+                                               {QStringLiteral("de"), QStringLiteral("Deutsch")},
+                                               {QStringLiteral("es"), QStringLiteral("Espa\u00f1ol")},
+                                               {QStringLiteral("fr"), QStringLiteral("Fran\u00e7ais")}};
+    return names.value(code, QLocale(code).nativeLanguageName());
 }
 
 QString InterfaceLanguage::apply(const QString& choice) {
     const QString language = resolve(choice);
+    return install(language) ? language : QStringLiteral("en");
+}
+
+bool InterfaceLanguage::install(const QString& language) {
     if (language == QStringLiteral("en")) {
         replace(ownCatalogue(), nullptr);
         replace(qtCatalogue(), nullptr);
-        return language;
+        return true;
     }
-    replace(ownCatalogue(), load(QStringLiteral("parlanote_") + language, QStringLiteral(":/i18n")));
+    std::unique_ptr<QTranslator> own = load(QStringLiteral("parlanote_") + language, QStringLiteral(":/i18n"));
+    if (!own)
+        return false;
+    replace(ownCatalogue(), std::move(own));
     replace(qtCatalogue(),
             load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-    return language;
+    return true;
 }
 
 } // namespace parlanote

@@ -24,6 +24,8 @@ public:
     // Loads the catalogue of the choice into the application (and Qt's own, where installed), replacing
     // the ones loaded before. Returns the language now spoken.
     static QString apply(const QString& choice);
+    // Loads one language's catalogue, offered or not ("en" unloads them); false when there is none.
+    static bool install(const QString& language);
 };
 
 } // namespace parlanote

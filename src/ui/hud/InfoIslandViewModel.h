@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/paste/PasteKeys.h"
 #include "core/support/RawValue.h"
 
 #include <QObject>
@@ -45,7 +46,7 @@ signals:
 
 private:
     std::optional<InfoIslandPayload> m_payload;
-    QString m_pasteKeys = QStringLiteral("Ctrl+V");
+    QString m_pasteKeys = PasteKeysTable::label(PasteKeys::ctrlV);
 };
 
 } // namespace parlanote

@@ -47,8 +47,7 @@ QHBoxLayout* keyCapRow(const SettingsModel& settings, QWidget* parent, QList<OBK
     if (key)
         labels << *key;
     for (const QString& label : labels) {
-        auto* cap = new OBKeyCapView(label, label == QCoreApplication::translate("parlanote::OnboardingSteps", "Space"),
-                                     parent);
+        auto* cap = new OBKeyCapView(label, label == QCoreApplication::translate("parlanote::Keys", "Space"), parent);
         row->addWidget(cap);
         if (caps)
             caps->append(cap);
@@ -334,7 +333,7 @@ OnboardDoneView::OnboardDoneView(OnboardingContext& context, std::function<void(
                "dictate."))
         ->setAlignment(Qt::AlignHCenter);
     const PermissionsManager& permissions = context.permissions;
-    const QString insertion = permissions.directInsertionAvailable() ? QStringLiteral("direct")
+    const QString insertion = permissions.directInsertionAvailable() ? tr("direct")
                               : permissions.accessibilityGranted()   ? tr("through the clipboard")
                                                                      : tr("not available");
     const QList<std::tuple<Symbol, QString, QString>> rows{

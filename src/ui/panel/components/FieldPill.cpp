@@ -42,7 +42,21 @@ QRectF FieldPill::paintFrame(QPainter& painter) {
     painter.setBrush(PanelStyle::surfaces().field);
     painter.setPen(QPen(m_open || hasFocus() ? Tokens::Palette::accent() : PanelStyle::surfaces().line2, 1));
     painter.drawRoundedRect(pill, 10, 10);
-    return pill.adjusted(12, 0, -30, 0);
+    return contentRect();
+}
+
+QRectF FieldPill::contentRect() const {
+    return QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5).adjusted(12, 0, -30, 0);
+}
+
+QRectF FieldPill::valueRect() const {
+    QRectF value = contentRect();
+    value.setLeft(value.left() + QFontMetrics(smallFont()).horizontalAdvance(m_label) + 8);
+    return value;
+}
+
+bool FieldPill::valueFits() const {
+    return QFontMetrics(font()).horizontalAdvance(m_value) <= valueRect().width();
 }
 
 // Points up while the drop-down is open.
@@ -55,11 +69,11 @@ void FieldPill::paintChevron(QPainter& painter) {
 
 void FieldPill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QRectF text = paintFrame(painter);
+    const QRectF content = paintFrame(painter);
     painter.setFont(smallFont());
     painter.setPen(PanelStyle::surfaces().tx2);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_label);
-    text.setLeft(text.left() + QFontMetrics(smallFont()).horizontalAdvance(m_label) + 8);
+    painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, m_label);
+    const QRectF text = valueRect();
     painter.setFont(font());
     painter.setPen(PanelStyle::surfaces().tx0);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
@@ -79,29 +93,43 @@ QSize PairSidePill::sizeHint() const {
     return {140, 46};
 }
 
+QRectF PairSidePill::linesRect() const {
+    const QRectF content = contentRect();
+    const double lineHeight = QFontMetrics(smallFont()).height() + QFontMetrics(font()).height();
+    return QRectF(content.left(), content.center().y() - lineHeight / 2, content.width(), lineHeight);
+}
+
+QRectF PairSidePill::chipRect() const {
+    if (m_code.isEmpty())
+        return {};
+    const int codeWidth = QFontMetrics(smallFont()).horizontalAdvance(m_code) + 10;
+    return QRectF(contentRect().right() - codeWidth, valueRect().center().y() - 9, codeWidth, 18);
+}
+
+QRectF PairSidePill::valueRect() const {
+    const QRectF lines = linesRect();
+    const int labelHeight = QFontMetrics(smallFont()).height();
+    QRectF value(lines.left(), lines.top() + labelHeight, lines.width(), lines.height() - labelHeight);
+    if (!m_code.isEmpty())
+        value.setRight(contentRect().right() - (QFontMetrics(smallFont()).horizontalAdvance(m_code) + 10) - 6);
+    return value;
+}
+
 void PairSidePill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QRectF content = paintFrame(painter);
-    const QFont small = smallFont();
-    const QFontMetrics smallMetrics(small);
-    const double lineHeight = smallMetrics.height() + QFontMetrics(font()).height();
-    const QRectF lines(content.left(), content.center().y() - lineHeight / 2, content.width(), lineHeight);
-    painter.setFont(small);
+    paintFrame(painter);
+    painter.setFont(smallFont());
     painter.setPen(PanelStyle::surfaces().tx2);
-    painter.drawText(lines, Qt::AlignLeft | Qt::AlignTop, label());
-
-    QRectF value(lines.left(), lines.top() + smallMetrics.height(), lines.width(),
-                 lines.height() - smallMetrics.height());
+    painter.drawText(linesRect(), Qt::AlignLeft | Qt::AlignTop, label());
     if (!m_code.isEmpty()) {
-        const int codeWidth = smallMetrics.horizontalAdvance(m_code) + 10;
-        const QRectF chip(content.right() - codeWidth, value.center().y() - 9, codeWidth, 18);
+        const QRectF chip = chipRect();
         painter.setPen(Qt::NoPen);
         painter.setBrush(Tokens::Palette::chipOnBg());
         painter.drawRoundedRect(chip, 5, 5);
         painter.setPen(Tokens::Palette::cyan());
         painter.drawText(chip, Qt::AlignCenter, m_code);
-        value.setRight(chip.left() - 6);
     }
+    const QRectF value = valueRect();
     painter.setFont(font());
     painter.setPen(PanelStyle::surfaces().tx0);
     painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter,

@@ -17,11 +17,17 @@ public:
     bool isOpen() const { return m_open; }
     void setOpen(bool open);
     QSize sizeHint() const override;
+    // Whether the whole value shows, rather than cut short with an ellipsis.
+    bool valueFits() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     // The rounded field, its border lit while open or focused; returns the room left for the content.
     QRectF paintFrame(QPainter& painter);
+    // Inside the frame, left of the chevron.
+    QRectF contentRect() const;
+    // Where the value is written.
+    virtual QRectF valueRect() const;
     void paintChevron(QPainter& painter);
     QFont smallFont() const;
 
@@ -45,8 +51,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    QRectF valueRect() const override;
 
 private:
+    // The label's line and the value's line, centred in the content.
+    QRectF linesRect() const;
+    QRectF chipRect() const;
+
     QString m_code;
 };
 

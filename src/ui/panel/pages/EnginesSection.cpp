@@ -18,8 +18,8 @@ namespace {
 
 QString checkLine(const QString& engine, const EngineCheck& check) {
     if (!check.reached)
-        return QStringLiteral("%1: no answer (%2).").arg(engine, check.said);
-    return QStringLiteral("%1: answered, offers %2.")
+        return QCoreApplication::translate("parlanote::EnginesSection", "%1: no answer (%2).").arg(engine, check.said);
+    return QCoreApplication::translate("parlanote::EnginesSection", "%1: answered, offers %2.")
         .arg(engine,
              check.said.isEmpty() ? QCoreApplication::translate("parlanote::EnginesSection", "no models") : check.said);
 }

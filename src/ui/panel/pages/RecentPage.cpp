@@ -22,12 +22,12 @@ namespace {
 QString outcomeText(const DictationEntry& entry, bool retryable) {
     switch (entry.outcome) {
     case DictationEntry::Outcome::inserted:
-        return QStringLiteral("inserted");
+        return QCoreApplication::translate("parlanote::RecentPage", "inserted");
     case DictationEntry::Outcome::clipboard:
         return QCoreApplication::translate("parlanote::RecentPage", "on the clipboard");
     case DictationEntry::Outcome::failed:
         if (retryable)
-            return QStringLiteral("failed");
+            return QCoreApplication::translate("parlanote::RecentPage", "failed");
         if (entry.isRetryable())
             return QCoreApplication::translate("parlanote::RecentPage", "failed \u00b7 another account's");
         return QCoreApplication::translate("parlanote::RecentPage", "failed \u00b7 nothing kept");

@@ -311,10 +311,16 @@ QWidget* SettingsPage::buildGeneralTab() {
         layout->addWidget(m_engines);
     }
     layout->addWidget(PanelStyle::caption(tr("About"), tab));
-    layout->addWidget(new QLabel(tr("Version  %1").arg(m_context.version), tab));
-    layout->addWidget(new QLabel(updatesLine(m_context.updates), tab));
+    // Lines of the desktop's words (a portal's shortcut, its failure) can be long: they wrap.
+    const auto aboutLine = [tab](const QString& text) {
+        auto* line = new QLabel(text, tab);
+        line->setWordWrap(true);
+        return line;
+    };
+    layout->addWidget(aboutLine(tr("Version  %1").arg(m_context.version)));
+    layout->addWidget(aboutLine(updatesLine(m_context.updates)));
     if (m_context.desktopLine)
-        layout->addWidget(new QLabel(m_context.desktopLine(), tab));
+        layout->addWidget(aboutLine(m_context.desktopLine()));
     layout->addStretch();
     return tab;
 }
