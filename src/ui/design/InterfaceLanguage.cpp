@@ -62,9 +62,12 @@ QString InterfaceLanguage::nativeName(const QString& code) {
     return names.value(code, QLocale(code).nativeLanguageName());
 }
 
+// A language chosen over the system's also writes times and numbers its way.
 QString InterfaceLanguage::apply(const QString& choice) {
-    const QString language = resolve(choice);
-    return install(language) ? language : QStringLiteral("en");
+    const QString language = install(resolve(choice)) ? resolve(choice) : QStringLiteral("en");
+    if (!choice.isEmpty())
+        QLocale::setDefault(QLocale(language));
+    return language;
 }
 
 bool InterfaceLanguage::install(const QString& language) {
