@@ -815,6 +815,26 @@
         <source>Parlanote — %1</source>
         <translation>Parlanote — %1</translation>
     </message>
+    <message>
+        <source>record_start</source>
+        <translation>Aufnahmestart</translation>
+    </message>
+    <message>
+        <source>audio_missing</source>
+        <translation>Aufnahme fehlt</translation>
+    </message>
+    <message>
+        <source>transcribe</source>
+        <translation>Transkription</translation>
+    </message>
+    <message>
+        <source>process</source>
+        <translation>Verarbeitung</translation>
+    </message>
+    <message>
+        <source>paste</source>
+        <translation>Einfügen</translation>
+    </message>
 </context>
 <context>
     <name>parlanote::OBStepDots</name>

@@ -815,6 +815,26 @@
         <source>Parlanote — %1</source>
         <translation>Parlanote — %1</translation>
     </message>
+    <message>
+        <source>record_start</source>
+        <translation>inicio de la grabación</translation>
+    </message>
+    <message>
+        <source>audio_missing</source>
+        <translation>falta el audio</translation>
+    </message>
+    <message>
+        <source>transcribe</source>
+        <translation>transcripción</translation>
+    </message>
+    <message>
+        <source>process</source>
+        <translation>procesado</translation>
+    </message>
+    <message>
+        <source>paste</source>
+        <translation>pegado</translation>
+    </message>
 </context>
 <context>
     <name>parlanote::OBStepDots</name>

@@ -815,6 +815,26 @@
         <source>Parlanote — %1</source>
         <translation>Parlanote — %1</translation>
     </message>
+    <message>
+        <source>record_start</source>
+        <translation>début de l’enregistrement</translation>
+    </message>
+    <message>
+        <source>audio_missing</source>
+        <translation>audio manquant</translation>
+    </message>
+    <message>
+        <source>transcribe</source>
+        <translation>transcription</translation>
+    </message>
+    <message>
+        <source>process</source>
+        <translation>traitement</translation>
+    </message>
+    <message>
+        <source>paste</source>
+        <translation>collage</translation>
+    </message>
 </context>
 <context>
     <name>parlanote::OBStepDots</name>

@@ -98,6 +98,16 @@ void MenuBarController::setFlowState(const MenuBarFlowState& state) {
     }
 }
 
+// The step that failed, as the tooltip names it: the flow's own word, in the interface's language.
+QString MenuBarController::operationName(const QString& operation) {
+    static const char* const names[] = {QT_TR_NOOP("record_start"), QT_TR_NOOP("audio_missing"),
+                                        QT_TR_NOOP("transcribe"), QT_TR_NOOP("process"), QT_TR_NOOP("paste")};
+    for (const char* name : names)
+        if (operation == QLatin1String(name))
+            return tr(name);
+    return operation;
+}
+
 MenuBarController::Look MenuBarController::lookFor(const MenuBarFlowState& flow, const AuthState& auth) {
     using Flow = MenuBarFlowState::Kind;
     using Auth = AuthState::Kind;
@@ -107,7 +117,7 @@ MenuBarController::Look MenuBarController::lookFor(const MenuBarFlowState& flow,
     case Flow::processing:
         return {QStringLiteral("icon-processing"), tr("Parlanote : processing")};
     case Flow::error:
-        return {warningIcon, tr("Parlanote : %1").arg(flow.operation())};
+        return {warningIcon, tr("Parlanote : %1").arg(operationName(flow.operation()))};
     case Flow::accessibilityNeeded:
         return {warningIcon, tr("Parlanote : Accessibility needed \u2014 click to fix")};
     case Flow::idle:

@@ -75,6 +75,7 @@ public:
     static QIcon icon(const QString& name);
     // The look of a flow state over an auth state.
     static Look lookFor(const MenuBarFlowState& flow, const AuthState& auth);
+    static QString operationName(const QString& operation);
 
     Look look() const { return lookFor(m_flowState, m_authState); }
     const AuthState& authState() const { return m_authState; }
