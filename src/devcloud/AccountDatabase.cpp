@@ -50,14 +50,14 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
+} // namespace
+
 QString randomToken() {
     quint32 words[8];
     QRandomGenerator::system()->fillRange(words);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words)
                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
-
-} // namespace
 
 void AccountDatabase::Closer::operator()(sqlite3* db) const {
     sqlite3_close(db);
@@ -77,6 +77,8 @@ AccountDatabase::AccountDatabase(const QString& path, qint64 accessTokenLifetime
     m_db.reset(db);
     if (opened != SQLITE_OK)
         throw std::runtime_error(db ? sqlite3_errmsg(db) : "cannot open the database");
+    // Another process on the same file (a second instance) makes writers wait their turn, not fail.
+    sqlite3_busy_timeout(m_db.get(), 5000);
     execute("PRAGMA foreign_keys = ON");
     execute("PRAGMA journal_mode = WAL");
     migrate();

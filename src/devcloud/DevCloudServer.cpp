@@ -202,7 +202,7 @@ struct DevCloudServer::Caller {
 DevCloudServer::DevCloudServer(DevCloudOptions options)
     : m_options(std::move(options))
     , m_server(std::make_unique<GuardedHttpServer>(GuardedHttpServer::Limits{.headers = m_options.headerDeadline})) {
-    m_accounts = std::make_unique<AccountDatabase>(m_options.databasePath, m_options.accessTokenLifetimeSeconds);
+    m_accounts = AccountStorage::open(m_options.databasePath, m_options.accessTokenLifetimeSeconds);
     const QString models =
         m_options.modelDirectory.isEmpty() ? SpeechRecognizer::defaultModelDirectory() : m_options.modelDirectory;
     m_dictionary = std::make_unique<PronouncingDictionary>(models + QStringLiteral("/cmudict-en-us.dict"));
@@ -318,8 +318,16 @@ void DevCloudServer::addRoutes() {
             response.status = 204;
         });
     }
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        detail(response, 500, QStringLiteral("internal error"));
+    // A database that does not answer is a reason to try again shortly, not a fault.
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const StorageUnavailable&) {
+            response.set_header("Retry-After", "5");
+            detail(response, 503, QStringLiteral("database unavailable"));
+        } catch (...) {
+            detail(response, 500, QStringLiteral("internal error"));
+        }
     });
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         GuardedHttpServer::responded();

@@ -25,7 +25,7 @@ struct Response;
 
 namespace parlanote::devcloud {
 
-class AccountDatabase;
+class AccountStorage;
 class GuardedHttpServer;
 class SignInLimiter;
 class PronouncingDictionary;
@@ -37,7 +37,7 @@ class TranscriptionSessions;
 struct DevCloudOptions {
     QString host = QStringLiteral("127.0.0.1");
     int port = 8000;      // 0: any free port
-    QString databasePath; // a file, or ":memory:"
+    QString databasePath; // an SQLite file, ":memory:", or a PostgreSQL connection string (postgresql://…)
     QString apiKey;       // when set, the token endpoint requires it as "apikey"
     qint64 maxUploadBytes = 25 * 1024 * 1024;
     double maxAudioSeconds = 20 * 60; // the longest dictation, uploaded or streamed
@@ -98,7 +98,7 @@ public:
 
     QUrl url(const QString& path = QStringLiteral("/")) const;
     const QString& signInSecret() const { return m_signInSecret; }
-    AccountDatabase& accounts() { return *m_accounts; }
+    AccountStorage& accounts() { return *m_accounts; }
     FaultInjector& faults() { return m_faults; }
     TranscriptionSessions& sessions() { return *m_sessions; }
 
@@ -145,7 +145,7 @@ private:
     std::optional<Caller> authenticate(const httplib::Request& request, httplib::Response& response);
 
     DevCloudOptions m_options;
-    std::unique_ptr<AccountDatabase> m_accounts;
+    std::unique_ptr<AccountStorage> m_accounts;
     std::unique_ptr<PronouncingDictionary> m_dictionary;
     std::unique_ptr<SpeechRecognizer> m_recognizer;
     std::unique_ptr<EngineSettings> m_engines;

@@ -56,11 +56,13 @@ Invocation parseOptions(const QCoreApplication& app) {
     const QCommandLineOption port =
         withDefault(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
                     QStringLiteral("port"), QStringLiteral("8000"));
-    const QCommandLineOption db(QStringLiteral("db"),
-                                QStringLiteral("SQLite database file, or :memory: [default: "
-                                               "~/.local/share/parlanote-devcloud/devcloud.sqlite, under "
-                                               "$XDG_DATA_HOME when set]."),
-                                QStringLiteral("path"));
+    const QCommandLineOption db(
+        QStringList{QStringLiteral("database"), QStringLiteral("db")},
+        QStringLiteral("Where accounts and sessions live: an SQLite file, :memory:, or a PostgreSQL "
+                       "connection string (postgresql://user@host/database) shared by several "
+                       "instances [default: ~/.local/share/parlanote-devcloud/devcloud.sqlite, "
+                       "under $XDG_DATA_HOME when set]."),
+        QStringLiteral("database"));
     const QCommandLineOption apiKey(QStringLiteral("api-key"),
                                     QStringLiteral("Require this key as \"apikey\" at the token endpoint [default: "
                                                    "none, any key is accepted]."),

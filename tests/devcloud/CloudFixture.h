@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestDatabase.h"
 #include "core/auth/AuthURLHandler.h"
 #include "core/auth/SessionKeychain.h"
 #include "core/auth/SupabaseAuthService.h"
@@ -17,6 +18,7 @@ namespace parlanote::test {
 // The local cloud on a free port with a fresh database, and the application's real clients pointed at it.
 struct Cloud {
     QTemporaryDir folder;
+    TestDatabase database;
     std::unique_ptr<devcloud::DevCloudServer> server;
     SystemClock clock;
     QtHttpTransport transport{clock};
@@ -26,7 +28,7 @@ struct Cloud {
 
     explicit Cloud(devcloud::DevCloudOptions options = {}, QString clientKey = {}) {
         options.port = 0;
-        options.databasePath = QStringLiteral(":memory:");
+        options.databasePath = database.address();
         options.logRequests = false;
         server = std::make_unique<devcloud::DevCloudServer>(options);
         const int port = server->start();

@@ -189,6 +189,65 @@ private slots:
                  400);
     }
 
+    // Two instances on one database (PostgreSQL in the postgres run, an SQLite file otherwise) get the same
+    // refresh at once: exactly one answers with a new pair, and only that pair's refresh token works after.
+    void aRefreshRaceBetweenInstancesHasOneWinner() {
+        QTemporaryDir folder;
+        const TestDatabase postgres;
+        devcloud::DevCloudOptions options;
+        options.port = 0;
+        options.logRequests = false;
+        options.databasePath = TestDatabase::isPostgres() ? postgres.address() : folder.filePath("shared.sqlite");
+        devcloud::DevCloudServer one(options);
+        devcloud::DevCloudServer other(options);
+        const std::array ports{one.start(), other.start()};
+        httplib::Client browser("127.0.0.1", ports[0]);
+        const auto page = browser.Post("/signin", "email=ana%40example.com&secret=" + one.signInSecret().toStdString(),
+                                       "application/x-www-form-urlencoded");
+        const auto session =
+            AuthURLHandler::parseCallback(QUrl(QString::fromStdString(page->get_header_value("Location"))));
+        QVERIFY(session);
+        const std::string body = "{\"refresh_token\":\"" + session->refreshToken.toStdString() + "\"}";
+
+        std::vector<std::future<std::pair<int, std::string>>> racers;
+        for (int racer = 0; racer < 8; ++racer)
+            racers.push_back(std::async(std::launch::async, [&, port = ports[racer % 2]] {
+                httplib::Client client("127.0.0.1", port);
+                const auto answer = client.Post("/auth/v1/token?grant_type=refresh_token", body, "application/json");
+                return answer ? std::pair{answer->status, answer->body} : std::pair{0, std::string()};
+            }));
+        QStringList winners;
+        for (auto& racer : racers) {
+            const auto [status, answer] = racer.get();
+            QVERIFY2(status == 200 || status == 400, qPrintable(QString::number(status)));
+            if (status == 200)
+                winners << QJsonDocument::fromJson(QByteArray::fromStdString(answer))["refresh_token"].toString();
+        }
+        QCOMPARE(winners.size(), 1);
+        httplib::Client client("127.0.0.1", ports[1]);
+        const std::string next = "{\"refresh_token\":\"" + winners.first().toStdString() + "\"}";
+        QCOMPARE(client.Post("/auth/v1/token?grant_type=refresh_token", next, "application/json")->status, 200);
+        QCOMPARE(client.Post("/auth/v1/token?grant_type=refresh_token", body, "application/json")->status, 400);
+    }
+
+    // A database that stops answering makes the calls that need it 503 with a time to try again, and they
+    // work again once it is back (postgres run only: an SQLite file does not go away).
+    void aDatabaseAwayIsAnsweredWithRetryAfter() {
+        if (!TestDatabase::isPostgres())
+            QSKIP("the postgres run stops its database");
+        Cloud cloud;
+        const StoredSession session = cloud.signIn();
+        const QString folder = qEnvironmentVariable("PARLANOTE_POSTGRES_DIR");
+        QCOMPARE(QProcess::execute(folder + "/stop", {}), 0);
+        const auto away = cloud.raw->Get("/v1/me", cloud.bearer(session.accessToken));
+        const int restarted = QProcess::execute(folder + "/start", {});
+        QVERIFY(away);
+        QCOMPARE(away->status, 503);
+        QCOMPARE(away->get_header_value("Retry-After"), std::string("5"));
+        QCOMPARE(restarted, 0);
+        QCOMPARE(cloud.raw->Get("/v1/me", cloud.bearer(session.accessToken))->status, 200);
+    }
+
     void apiKeyIsRequiredWhenConfigured() {
         Cloud wrongKey({.apiKey = "secret", .accessTokenLifetimeSeconds = 100}, "wrong");
         wrongKey.signIn();
