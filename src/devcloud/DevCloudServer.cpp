@@ -212,7 +212,7 @@ DevCloudServer::DevCloudServer(DevCloudOptions options)
     // A streamed dictation may be as long as the largest upload holds (AAC at 32 kbit/s is 4 kB a second).
     m_sessions = std::make_unique<TranscriptionSessions>(
         *m_recognizer, std::min(m_options.maxUploadBytes / 4000, qint64(m_options.maxAudioSeconds)) * 16000,
-        m_options.recognizerWorkers);
+        m_options.recognizerWorkers, m_options.instance);
     m_sessions->sendSegmentsTo([this] { return m_engines->current().recognizer; },
                                [this](const QString& line) { log(line); });
     m_signIns = std::make_unique<SignInLimiter>(m_options.signInsPerAddress, m_options.signInsPerClient);
@@ -270,6 +270,10 @@ void DevCloudServer::addRoutes() {
                 (this->*method)(*whole, response, *caller);
         };
     };
+    // For the load balancer and the monitoring: no account data, so no caller needs to be known.
+    server.Get("/healthz", open(&DevCloudServer::health));
+    server.Get("/readyz", open(&DevCloudServer::readiness));
+    server.Get("/metrics", open(&DevCloudServer::metrics));
     server.Post("/auth/v1/token", openWithBody(&DevCloudServer::tokenEndpoint, maxJsonBytes));
     server.Post("/auth/v1/logout", signedInWithBody(&DevCloudServer::logout, maxJsonBytes));
     server.Get("/signin", open(&DevCloudServer::signInPage));
@@ -335,6 +339,8 @@ void DevCloudServer::addRoutes() {
         if (m_options.logRequests)
             std::fprintf(stderr, "%s %s %d %.1fms\n", request.method.c_str(), request.path.c_str(), response.status,
                          milliseconds);
+        m_metrics.served(QString::fromStdString(request.method), QString::fromStdString(request.path), response.status,
+                         milliseconds / 1000.0);
         if (m_options.onRequestServed)
             m_options.onRequestServed(QString::fromStdString(request.path), response.status, milliseconds);
     });
@@ -508,6 +514,37 @@ void DevCloudServer::signIn(const httplib::Request& request, httplib::Response& 
                              .arg(callback.toHtmlEscaped())
                              .toStdString(),
                          "text/html; charset=utf-8");
+}
+
+// Alive: it answers.
+void DevCloudServer::health(const httplib::Request&, httplib::Response& response) {
+    response.set_content("ok\n", "text/plain");
+}
+
+// Ready for traffic: its database answers and its recogniser's model is loaded.
+void DevCloudServer::readiness(const httplib::Request&, httplib::Response& response) {
+    if (!m_accounts->reachable()) {
+        response.status = 503;
+        response.set_content("database unreachable\n", "text/plain");
+        return;
+    }
+    response.set_content("ready\n", "text/plain");
+}
+
+void DevCloudServer::metrics(const httplib::Request&, httplib::Response& response) {
+    const SpeechRecognizer::Usage decoders = m_recognizer->usage();
+    const QList<CloudMetrics::Gauge> gauges{
+        {QStringLiteral("parlanote_open_streams"), QStringLiteral("Streamed dictations open on this instance."),
+         double(m_sessions->count())},
+        {QStringLiteral("parlanote_transcriptions_in_line"),
+         QStringLiteral("Uploads being recognised or waiting for a decoder."), double(m_transcriptionsInLine.load())},
+        {QStringLiteral("parlanote_decoders_in_use"), QStringLiteral("Decoders recognising speech now."),
+         double(decoders.lent)},
+        {QStringLiteral("parlanote_decoders_limit"), QStringLiteral("The most decoders this instance makes."),
+         double(decoders.limit)},
+        {QStringLiteral("parlanote_database_up"), QStringLiteral("1 while the accounts database answers."),
+         m_accounts->reachable() ? 1.0 : 0.0}};
+    response.set_content(m_metrics.exposition(gauges).toStdString(), "text/plain; version=0.0.4; charset=utf-8");
 }
 
 void DevCloudServer::me(const httplib::Request&, httplib::Response& response, const Caller& caller) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devcloud/CloudMetrics.h"
 #include "devcloud/FaultInjector.h"
 #include "devcloud/RemoteRecognizer.h"
 
@@ -53,6 +54,9 @@ struct DevCloudOptions {
     // Sign-ins within ten minutes: of one address, and from one client address.
     int signInsPerAddress = 10;
     int signInsPerClient = 30;
+    // This instance's number among several behind one address (1 to 255): its streams' ids begin with it,
+    // so that the load balancer sends a stream's requests to the instance that holds it. 0: alone.
+    int instance = 0;
     // The test controls under /_admin/ (faults); never on in the packaged service.
     bool testControls = false;
     bool logRequests = true;
@@ -115,6 +119,9 @@ private:
     void signInPage(const httplib::Request& request, httplib::Response& response);
     void signIn(const httplib::Request& request, httplib::Response& response);
     void me(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void health(const httplib::Request& request, httplib::Response& response);
+    void readiness(const httplib::Request& request, httplib::Response& response);
+    void metrics(const httplib::Request& request, httplib::Response& response);
     void deleteMe(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void transcribe(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void transcribeLikeOpenAI(const httplib::Request& request, httplib::Response& response, const Caller& caller);
@@ -146,6 +153,7 @@ private:
 
     DevCloudOptions m_options;
     std::unique_ptr<AccountStorage> m_accounts;
+    CloudMetrics m_metrics;
     std::unique_ptr<PronouncingDictionary> m_dictionary;
     std::unique_ptr<SpeechRecognizer> m_recognizer;
     std::unique_ptr<EngineSettings> m_engines;

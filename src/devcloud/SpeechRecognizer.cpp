@@ -145,6 +145,11 @@ std::unique_ptr<SpeechRecognizer::Decoder> SpeechRecognizer::borrow(std::optiona
     }
 }
 
+SpeechRecognizer::Usage SpeechRecognizer::usage() {
+    std::lock_guard lock(m_mutex);
+    return {m_created - int(m_idle.size()), m_maxDecoders};
+}
+
 int SpeechRecognizer::idleDecoders() {
     std::lock_guard lock(m_mutex);
     return int(m_idle.size());

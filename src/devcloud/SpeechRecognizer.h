@@ -103,6 +103,11 @@ public:
     };
     // Decoders ready for the next caller: none of them knows an earlier caller's words.
     int idleDecoders();
+    struct Usage {
+        int lent = 0;  // decoding for someone now
+        int limit = 0; // the most there will be
+    };
+    Usage usage();
     // Waits for a decoder only as long as timeout; nothing when none became free.
     // caller: who streams (an account); a decoder that streamed for them last starts where it left off.
     std::unique_ptr<Utterance> startUtterance(const QMap<QString, QStringList>& vocabulary, const QString& caller = {});

@@ -4,10 +4,12 @@
 
 namespace parlanote::devcloud {
 
-TranscriptionSessions::TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples, int decoders)
+TranscriptionSessions::TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples, int decoders,
+                                             int instance)
     : m_recognizer(recognizer)
     , m_maxSamples(maxSamples)
-    , m_decoders(std::max(1, decoders)) {}
+    , m_decoders(std::max(1, decoders))
+    , m_instance(instance) {}
 
 void TranscriptionSessions::sendSegmentsTo(EngineInUse engine, RemoteSegments::Log log) {
     m_engine = std::move(engine);
@@ -28,10 +30,16 @@ std::optional<QString> TranscriptionSessions::open(const QString& account,
     if (const auto engine = m_engine ? m_engine() : std::nullopt)
         session->remote = std::make_unique<RemoteSegments>(*engine, vocabulary.keys(), m_log);
     session->lastUsed = Clock::now();
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (m_instance > 0)
+        id.replace(0, 9, idPrefix(m_instance));
     std::lock_guard lock(m_mutex);
     m_sessions.emplace(id, std::move(session));
     return id;
+}
+
+QString TranscriptionSessions::idPrefix(int instance) {
+    return instance > 0 ? QStringLiteral("%1-").arg(instance, 8, 16, QLatin1Char('0')) : QString();
 }
 
 std::shared_ptr<TranscriptionSessions::Session> TranscriptionSessions::find(const QString& id, const QString& account) {

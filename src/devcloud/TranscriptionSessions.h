@@ -37,7 +37,11 @@ public:
         QString engine; // "builtin", or RemoteRecognizer::name when any of the words came from there
     };
 
-    TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples, int decoders);
+    // instance: this server's number among several behind one address; each session's id begins with it
+    // (eight hex digits), so that a load balancer sends the session's requests here. 0: ids are random.
+    TranscriptionSessions(SpeechRecognizer& recognizer, qint64 maxSamples, int decoders, int instance = 0);
+    // "0000002a-", the beginning of every id this instance gives; empty for instance 0.
+    static QString idPrefix(int instance);
     // Each session sends its segments to the engine in use when it opens, if any; log is told what happens
     // to them.
     using EngineInUse = std::function<std::optional<RemoteEngine>()>;
@@ -74,6 +78,7 @@ private:
     SpeechRecognizer& m_recognizer;
     qint64 m_maxSamples;
     int m_decoders;
+    int m_instance;
     EngineInUse m_engine;
     RemoteSegments::Log m_log;
     mutable std::mutex m_mutex;

@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <pthread.h>
+#include <unistd.h>
 
 using namespace parlanote::devcloud;
 
@@ -39,6 +41,21 @@ std::optional<RemoteEngine> overridden(std::optional<RemoteEngine> engine, const
     if (parser.isSet(model) && engine)
         engine->model = parser.value(model);
     return engine;
+}
+
+// A secret shared by the instances: only from a regular file of this user's that nobody else may read.
+std::optional<QString> readSecret(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink() || info.ownerId() != ::getuid() ||
+        (info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString secret = QString::fromUtf8(file.read(256)).trimmed();
+    if (secret.size() < 16)
+        return std::nullopt;
+    return secret;
 }
 
 struct Invocation {
@@ -73,6 +90,16 @@ Invocation parseOptions(const QCoreApplication& app) {
     const QCommandLineOption lifetime =
         withDefault(QStringLiteral("token-lifetime"), QStringLiteral("Access token lifetime."),
                     QStringLiteral("seconds"), QStringLiteral("3600"));
+    const QCommandLineOption instance(
+        QStringLiteral("instance"),
+        QStringLiteral("This instance's number (1 to 255) among several behind one load balancer: its streams' ids "
+                       "begin with it, and the balancer sends a stream's requests here by them."),
+        QStringLiteral("number"));
+    const QCommandLineOption secretFile(
+        QStringLiteral("sign-in-secret-file"),
+        QStringLiteral("Take the sign-in secret from this file (yours, readable by you alone) instead of making "
+                       "one: every instance behind one address needs the same."),
+        QStringLiteral("file"));
     const QCommandLineOption testControls(QStringLiteral("test-controls"),
                                           QStringLiteral("Offer the test controls under /_admin/ (fault injection) to "
                                                          "this machine's test tools."));
@@ -100,8 +127,8 @@ Invocation parseOptions(const QCoreApplication& app) {
     const QCommandLineOption checkEngine(QStringLiteral("check-engine"),
                                          QStringLiteral("Say whether the engines answer and which models they list, "
                                                         "then exit."));
-    parser.addOptions({host, port, db, apiKey, maxUpload, lifetime, testControls, recognizerUrl, recognizerModel,
-                       processorUrl, processorModel, checkEngine});
+    parser.addOptions({host, port, db, apiKey, maxUpload, lifetime, instance, secretFile, testControls, recognizerUrl,
+                       recognizerModel, processorUrl, processorModel, checkEngine});
     parser.process(app);
 
     Invocation invocation;
@@ -114,6 +141,16 @@ Invocation parseOptions(const QCoreApplication& app) {
     options.accessTokenLifetimeSeconds = std::max<qint64>(1, parser.value(lifetime).toLongLong());
     options.databasePath = parser.value(db);
     options.testControls = parser.isSet(testControls);
+    options.instance = std::clamp(parser.value(instance).toInt(), 0, 255);
+    if (parser.isSet(secretFile)) {
+        const std::optional<QString> secret = readSecret(parser.value(secretFile));
+        if (!secret) {
+            std::fprintf(stderr, "parlanote-devcloud: %s is not a secret of yours alone (0600)\n",
+                         qPrintable(parser.value(secretFile)));
+            std::exit(1);
+        }
+        options.signInSecret = *secret;
+    }
     if (options.databasePath.isEmpty()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                QStringLiteral("/parlanote-devcloud");

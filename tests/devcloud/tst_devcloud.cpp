@@ -230,6 +230,41 @@ private slots:
         QCOMPARE(client.Post("/auth/v1/token?grant_type=refresh_token", body, "application/json")->status, 400);
     }
 
+    // Health, readiness and metrics answer anyone, and tell nothing of the accounts. The metrics are what
+    // Prometheus' own checker accepts.
+    void healthReadinessAndMetrics() {
+        Cloud cloud({.instance = 7});
+        const StoredSession session = cloud.signIn();
+        QCOMPARE(cloud.raw->Get("/healthz")->status, 200);
+        QCOMPARE(cloud.raw->Get("/readyz")->status, 200);
+        QCOMPARE(cloud.raw->Get("/v1/me", cloud.bearer(session.accessToken))->status, 200);
+        QCOMPARE(cloud.raw->Get("/v1/me")->status, 401);
+        cloud.raw->Get("/probing/for/something");
+        const auto opened = cloud.raw->Post("/v1/transcribe/sessions", cloud.bearer(session.accessToken),
+                                            R"({"vocabulary":{}})", "application/json");
+        QCOMPARE(opened->status, 201);
+        const QString id = QJsonDocument::fromJson(QByteArray::fromStdString(opened->body))["id"].toString();
+        QVERIFY2(id.startsWith("00000007-"), qPrintable(id));
+
+        const auto metrics = cloud.raw->Get("/metrics");
+        QCOMPARE(metrics->status, 200);
+        const QByteArray text = QByteArray::fromStdString(metrics->body);
+        QVERIFY(text.contains(R"(parlanote_http_requests_total{route="/v1/me",method="GET",status="200"} 1)"));
+        QVERIFY(text.contains(R"(parlanote_http_requests_total{route="/v1/me",method="GET",status="401"} 1)"));
+        QVERIFY(text.contains(R"(parlanote_http_requests_total{route="other",method="GET",status="404"} 1)"));
+        QVERIFY(text.contains(R"(parlanote_http_request_duration_seconds_count{route="/v1/me"} 2)"));
+        QVERIFY(text.contains("parlanote_open_streams 1\n"));
+        QVERIFY(text.contains("parlanote_database_up 1\n"));
+        QVERIFY(!text.contains("ana@example.com") && !text.contains(session.accessToken.toUtf8()) &&
+                !text.contains(id.toUtf8()));
+        QProcess promtool;
+        promtool.start("promtool", {"check", "metrics"});
+        promtool.write(text);
+        promtool.closeWriteChannel();
+        QVERIFY(promtool.waitForFinished(30000));
+        QVERIFY2(promtool.exitCode() == 0, promtool.readAll().constData());
+    }
+
     // A database that stops answering makes the calls that need it 503 with a time to try again, and they
     // work again once it is back (postgres run only: an SQLite file does not go away).
     void aDatabaseAwayIsAnsweredWithRetryAfter() {
@@ -238,14 +273,20 @@ private slots:
         Cloud cloud;
         const StoredSession session = cloud.signIn();
         const QString folder = qEnvironmentVariable("PARLANOTE_POSTGRES_DIR");
+        QCOMPARE(cloud.raw->Get("/readyz")->status, 200);
         QCOMPARE(QProcess::execute(folder + "/stop", {}), 0);
         const auto away = cloud.raw->Get("/v1/me", cloud.bearer(session.accessToken));
+        const auto unready = cloud.raw->Get("/readyz");
+        const auto alive = cloud.raw->Get("/healthz");
         const int restarted = QProcess::execute(folder + "/start", {});
-        QVERIFY(away);
+        QVERIFY(away && unready && alive);
         QCOMPARE(away->status, 503);
         QCOMPARE(away->get_header_value("Retry-After"), std::string("5"));
+        QCOMPARE(unready->status, 503);
+        QCOMPARE(alive->status, 200);
         QCOMPARE(restarted, 0);
         QCOMPARE(cloud.raw->Get("/v1/me", cloud.bearer(session.accessToken))->status, 200);
+        QCOMPARE(cloud.raw->Get("/readyz")->status, 200);
     }
 
     void apiKeyIsRequiredWhenConfigured() {
