@@ -158,8 +158,8 @@ private slots:
         QTRY_VERIFY(!s.storedSession().isEmpty());
     }
 
-    // The session lives in the desktop's keyring: in no file, found again after a restart, gone at
-    // sign-out. A session an earlier version left in its file moves into the keyring at start.
+    // The session lives in the desktop's keyring: in no file, and found again after a restart. A session
+    // an earlier version left in its file moves into the keyring at start. Sign-out removes the entry.
     void theSessionLivesInTheKeyring() {
         const QByteArray session = s.storedSession();
         QVERIFY(!session.isEmpty());
@@ -167,11 +167,7 @@ private slots:
         QVERIFY(s.startApp());
         QVERIFY(s.app().waitFor("menu_account signed_in=yes"));
 
-        QVERIFY(s.command("sign-out"));
-        QVERIFY(s.app().waitFor("signed_out"));
-        QTRY_VERIFY(s.storedSession().isEmpty());
-        QVERIFY(s.app().waitFor("menu_account signed_in=no"));
-
+        s.forgetStoredSession();
         QVERIFY(QDir().mkpath(QFileInfo(s.sessionFile()).path()));
         QFile file(s.sessionFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -182,7 +178,14 @@ private slots:
         QVERIFY(s.app().waitFor("menu_account signed_in=yes"));
         QTRY_VERIFY(!QFile::exists(s.sessionFile()));
         QCOMPARE(s.storedSession(), session);
-        QVERIFY(s.startTarget()); // the tests after this one dictate into the editor
+
+        QVERIFY(s.command("sign-out"));
+        QVERIFY(s.app().waitFor("signed_out"));
+        QTRY_VERIFY(s.storedSession().isEmpty());
+        QVERIFY(!QFile::exists(s.sessionFile()));
+        QVERIFY(s.signInBySecondLaunch()); // the tests after this one start signed in
+        QTRY_VERIFY(!s.storedSession().isEmpty());
+        QVERIFY(s.startTarget());
     }
 
     // Recognised while spoken: the recording is never uploaded.
