@@ -138,19 +138,22 @@ private:
     void dictate(const Said& said, bool streamed) {
         m_tally.count("dictations");
         if (streamed) {
-            if (stream(said))
+            const Streamed outcome = stream(said);
+            if (outcome == Streamed::landed)
                 return;
-            m_tally.count("fell back to upload");
+            m_tally.count(outcome == Streamed::refused ? "stream refused" : "stream broken");
         }
         if (!upload(said))
             m_tally.count("lost");
     }
 
-    bool stream(const Said& said) {
+    enum class Streamed { landed, refused, broken };
+
+    Streamed stream(const Said& said) {
         const auto opened =
             m_client.Post("/v1/transcribe/sessions", auth(), R"({"vocabulary":{}})", "application/json");
         if (!opened || opened->status != 201)
-            return false;
+            return Streamed::refused;
         const std::string id =
             QJsonDocument::fromJson(QByteArray::fromStdString(opened->body))["id"].toString().toStdString();
         const std::string base = "/v1/transcribe/sessions/" + id;
@@ -158,18 +161,18 @@ private:
         int sequence = 0;
         for (std::size_t at = 0; at < said.pcm.size(); at += chunk, ++sequence) {
             const auto sent = m_client.Post(base + "/audio?seq=" + std::to_string(sequence), auth(),
-                                            said.pcm.substr(at, chunk), "application/octet-stream");
+                                            said.pcm.substr(at, chunk), "audio/pcm;rate=16000;format=s16le");
             if (!sent || sent->status != 200)
-                return false;
+                return Streamed::broken;
             std::this_thread::sleep_for(250ms);
         }
         const auto stopped = Clock::now();
         const auto finished = m_client.Post(base + "/finish", auth(), "", "application/json");
         if (!finished || finished->status != 200)
-            return false;
+            return Streamed::broken;
         m_tally.took("stream finish", since(stopped));
         m_tally.count("streamed");
-        return true;
+        return Streamed::landed;
     }
 
     bool upload(const Said& said) {
@@ -286,10 +289,10 @@ int main(int argc, char* argv[]) {
     row("upload");
     row("ping");
     row("refresh");
-    std::printf("  dictations %d: streamed %d, uploaded %d (of which fell back from a stream %d), lost %d; "
-                "failed pings %d, refreshes %d\n",
+    std::printf("  dictations %d: streamed %d, uploaded %d (streams refused at the start, every decoder busy: %d; "
+                "streams broken and uploaded: %d), lost %d; failed pings %d, refreshes %d\n",
                 tally.counted("dictations"), tally.counted("streamed"), tally.counted("uploaded"),
-                tally.counted("fell back to upload"), tally.counted("lost"), tally.counted("ping failed"),
-                tally.counted("refresh failed"));
+                tally.counted("stream refused"), tally.counted("stream broken"), tally.counted("lost"),
+                tally.counted("ping failed"), tally.counted("refresh failed"));
     return 0;
 }
