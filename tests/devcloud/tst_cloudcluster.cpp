@@ -1,5 +1,6 @@
 // The local cloud as a team runs it (scripts/cloud-cluster): two instances sharing PostgreSQL behind
 // HAProxy, and the application's real clients talking to the one address.
+#include "RefreshRace.h"
 #include "core/auth/AuthURLHandler.h"
 #include "core/auth/LocalSignInSecret.h"
 #include "core/auth/SessionKeychain.h"
@@ -136,26 +137,11 @@ private slots:
     void aRefreshRaceLeavesOneValidToken() {
         const auto session = signIn();
         QVERIFY(session);
-        const std::string body = "{\"refresh_token\":\"" + session->refreshToken.toStdString() + "\"}";
-        std::vector<std::future<std::pair<int, std::string>>> racers;
-        for (int racer = 0; racer < 8; ++racer)
-            racers.push_back(std::async(std::launch::async, [&, port = m_instances[racer % 2].port] {
-                httplib::Client client("127.0.0.1", port);
-                const auto answer = client.Post("/auth/v1/token?grant_type=refresh_token", body, "application/json");
-                return answer ? std::pair{answer->status, answer->body} : std::pair{0, std::string()};
-            }));
-        QStringList winners;
-        for (auto& racer : racers) {
-            const auto [status, answer] = racer.get();
-            QVERIFY2(status == 200 || status == 400, qPrintable(QString::number(status)));
-            if (status == 200)
-                winners << QJsonDocument::fromJson(QByteArray::fromStdString(answer))["refresh_token"].toString();
-        }
-        QCOMPARE(winners.size(), 1);
-        httplib::Client balancer("127.0.0.1", m_address.port());
-        const std::string next = "{\"refresh_token\":\"" + winners.first().toStdString() + "\"}";
-        QCOMPARE(balancer.Post("/auth/v1/token?grant_type=refresh_token", next, "application/json")->status, 200);
-        QCOMPARE(balancer.Post("/auth/v1/token?grant_type=refresh_token", body, "application/json")->status, 400);
+        const RaceOutcome race = raceRefreshes({m_instances[0].port, m_instances[1].port}, session->refreshToken);
+        QCOMPARE(race.otherStatuses, QList<int>());
+        QCOMPARE(race.winners.size(), 1);
+        QCOMPARE(refreshAt(m_address.port(), race.winners.first()).status, 200);
+        QCOMPARE(refreshAt(m_address.port(), session->refreshToken).status, 400);
     }
 
     // Last: an instance goes. The one holding an open stream is killed halfway through the dictation; the

@@ -1,4 +1,5 @@
 #include "CloudFixture.h"
+#include "RefreshRace.h"
 #include "core/account/MeService.h"
 #include "core/auth/AuthError.h"
 #include "core/auth/AuthURLHandler.h"
@@ -207,27 +208,11 @@ private slots:
         const auto session =
             AuthURLHandler::parseCallback(QUrl(QString::fromStdString(page->get_header_value("Location"))));
         QVERIFY(session);
-        const std::string body = "{\"refresh_token\":\"" + session->refreshToken.toStdString() + "\"}";
-
-        std::vector<std::future<std::pair<int, std::string>>> racers;
-        for (int racer = 0; racer < 8; ++racer)
-            racers.push_back(std::async(std::launch::async, [&, port = ports[racer % 2]] {
-                httplib::Client client("127.0.0.1", port);
-                const auto answer = client.Post("/auth/v1/token?grant_type=refresh_token", body, "application/json");
-                return answer ? std::pair{answer->status, answer->body} : std::pair{0, std::string()};
-            }));
-        QStringList winners;
-        for (auto& racer : racers) {
-            const auto [status, answer] = racer.get();
-            QVERIFY2(status == 200 || status == 400, qPrintable(QString::number(status)));
-            if (status == 200)
-                winners << QJsonDocument::fromJson(QByteArray::fromStdString(answer))["refresh_token"].toString();
-        }
-        QCOMPARE(winners.size(), 1);
-        httplib::Client client("127.0.0.1", ports[1]);
-        const std::string next = "{\"refresh_token\":\"" + winners.first().toStdString() + "\"}";
-        QCOMPARE(client.Post("/auth/v1/token?grant_type=refresh_token", next, "application/json")->status, 200);
-        QCOMPARE(client.Post("/auth/v1/token?grant_type=refresh_token", body, "application/json")->status, 400);
+        const RaceOutcome race = raceRefreshes({ports[0], ports[1]}, session->refreshToken);
+        QCOMPARE(race.otherStatuses, QList<int>());
+        QCOMPARE(race.winners.size(), 1);
+        QCOMPARE(refreshAt(ports[1], race.winners.first()).status, 200);
+        QCOMPARE(refreshAt(ports[1], session->refreshToken).status, 400);
     }
 
     // Health, readiness and metrics answer anyone, and tell nothing of the accounts. The metrics are what
