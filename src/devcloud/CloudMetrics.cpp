@@ -39,9 +39,13 @@ QString CloudMetrics::routeOf(const QString& path) {
 }
 
 void CloudMetrics::served(const QString& method, const QString& path, int status, double seconds) {
+    static const QStringList methods{QStringLiteral("GET"),    QStringLiteral("POST"), QStringLiteral("PUT"),
+                                     QStringLiteral("DELETE"), QStringLiteral("HEAD"), QStringLiteral("OPTIONS"),
+                                     QStringLiteral("PATCH")};
     const QString route = routeOf(path);
+    const QString verb = methods.contains(method) ? method : QStringLiteral("other");
     std::lock_guard lock(m_mutex);
-    ++m_requests[{route, method, status}];
+    ++m_requests[{route, verb, status}];
     Latency& latency = m_latency[route];
     for (std::size_t bucket = 0; bucket < buckets.size(); ++bucket)
         if (seconds <= buckets[bucket])

@@ -10,7 +10,8 @@ namespace parlanote::devcloud {
 
 // What an instance tells Prometheus at /metrics: the requests it answered by route, method and status,
 // how long they took (a histogram per route), and gauges read when scraped. Routes are the API's, with
-// a session's id as ":id"; anything else counts as "other", so that no caller can add labels. Thread-safe.
+// a session's id as ":id", and methods the usual ones; anything else counts as "other", so that no
+// caller can add labels or put text into them. Thread-safe.
 class CloudMetrics {
 public:
     struct Gauge {

@@ -225,6 +225,10 @@ private slots:
         QCOMPARE(cloud.raw->Get("/v1/me", cloud.bearer(session.accessToken))->status, 200);
         QCOMPARE(cloud.raw->Get("/v1/me")->status, 401);
         cloud.raw->Get("/probing/for/something");
+        httplib::Request brew;
+        brew.method = "BREW\"}";
+        brew.path = "/v1/me";
+        cloud.raw->send(brew);
         const auto opened = cloud.raw->Post("/v1/transcribe/sessions", cloud.bearer(session.accessToken),
                                             R"({"vocabulary":{}})", "application/json");
         QCOMPARE(opened->status, 201);
@@ -238,6 +242,7 @@ private slots:
         QVERIFY(text.contains(R"(parlanote_http_requests_total{route="/v1/me",method="GET",status="401"} 1)"));
         QVERIFY(text.contains(R"(parlanote_http_requests_total{route="other",method="GET",status="404"} 1)"));
         QVERIFY(text.contains(R"(parlanote_http_request_duration_seconds_count{route="/v1/me"} 2)"));
+        QVERIFY(!text.contains("BREW"));
         QVERIFY(text.contains("parlanote_open_streams 1\n"));
         QVERIFY(text.contains("parlanote_database_up 1\n"));
         QVERIFY(!text.contains("ana@example.com") && !text.contains(session.accessToken.toUtf8()) &&
