@@ -1,6 +1,7 @@
 // The local cloud as a team runs it (scripts/cloud-cluster): two instances sharing PostgreSQL behind
 // HAProxy, and the application's real clients talking to the one address.
 #include "RefreshRace.h"
+#include "StreamFeeding.h"
 #include "core/auth/AuthURLHandler.h"
 #include "core/auth/LocalSignInSecret.h"
 #include "core/auth/SessionKeychain.h"
@@ -26,21 +27,6 @@ using namespace parlanote::test;
 namespace {
 
 const QString sentence = QStringLiteral("please send the quarterly report by friday");
-
-std::vector<float> floats(const std::vector<int16_t>& pcm) {
-    std::vector<float> samples(pcm.size());
-    std::transform(pcm.begin(), pcm.end(), samples.begin(), [](int16_t sample) { return float(sample) / 32768.0f; });
-    return samples;
-}
-
-// As a recording hands them over: a block at a time, with the event loop turning in between.
-void feed(StreamingTranscriptionService& stream, const std::vector<float>& samples, std::size_t from, std::size_t to) {
-    for (std::size_t at = from; at < std::min(to, samples.size()); at += 341) {
-        stream.append(std::vector<float>(samples.begin() + qsizetype(at),
-                                         samples.begin() + qsizetype(std::min(at + 341, samples.size()))));
-        QCoreApplication::processEvents();
-    }
-}
 
 // One instance of the cluster, reached directly (not through the balancer).
 struct Instance {
@@ -109,7 +95,7 @@ private slots:
         QVERIFY(session);
         m_sessions.save(*session);
         m_auth = std::make_unique<SupabaseAuthService>(m_sessions, m_transport, m_address, QString(), m_clock);
-        m_samples = floats(samplesOfWav(speakToWav(sentence, m_folder.path(), "spoken")));
+        m_samples = floatSamples(samplesOfWav(speakToWav(sentence, m_folder.path(), "spoken")));
         m_recording = speakToM4a(sentence, m_folder.path(), "recording");
     }
 

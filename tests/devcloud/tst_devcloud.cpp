@@ -1,5 +1,6 @@
 #include "CloudFixture.h"
 #include "RefreshRace.h"
+#include "StreamFeeding.h"
 #include "core/account/MeService.h"
 #include "core/auth/AuthError.h"
 #include "core/auth/AuthURLHandler.h"
@@ -62,19 +63,7 @@ namespace {
 
 // What the recorder hands over: 16 kHz mono float blocks of a spoken sentence.
 std::vector<float> spokenSamples(const QString& text, const QString& folder) {
-    const std::vector<int16_t> pcm = samplesOfWav(speakToWav(text, folder, "stream"));
-    std::vector<float> samples(pcm.size());
-    std::transform(pcm.begin(), pcm.end(), samples.begin(), [](int16_t sample) { return float(sample) / 32768.0f; });
-    return samples;
-}
-
-// Feeds the samples as a recording would: a block at a time, with the event loop turning in between.
-void feed(StreamingTranscriptionService& stream, const std::vector<float>& samples, std::size_t upTo) {
-    for (std::size_t at = 0; at < std::min(upTo, samples.size()); at += 341) {
-        stream.append(std::vector<float>(samples.begin() + qsizetype(at),
-                                         samples.begin() + qsizetype(std::min(at + 341, samples.size()))));
-        QCoreApplication::processEvents();
-    }
+    return floatSamples(samplesOfWav(speakToWav(text, folder, "stream")));
 }
 
 // A connection that sends the start of a request and then nothing: what a slow or hostile client does.
@@ -641,7 +630,7 @@ private slots:
         const std::vector<float> samples =
             spokenSamples("please send the quarterly report by friday", cloud.folder.path());
         stream.begin({});
-        feed(stream, samples, samples.size());
+        feed(stream, samples, 0, samples.size());
         QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty() && told.last().contains("report"), 20000);
         QCOMPARE(told.removeDuplicates(), 0);
         const QString heard = runTask(stream.transcribe(cloud.folder.filePath("no-such-file.m4a"), {}));
@@ -650,7 +639,7 @@ private slots:
 
         stream.begin({});
         QTRY_COMPARE(cloud.server->sessions().count(), 1);
-        feed(stream, samples, samples.size() / 2);
+        feed(stream, samples, 0, samples.size() / 2);
         stream.discard();
         told.clear();
         QTRY_COMPARE(cloud.server->sessions().count(), 0); // every chunk was answered before that
@@ -694,9 +683,9 @@ private slots:
         const QString file = speakToM4a(sentence, cloud.folder.path(), "whole");
         for (int round = 0; round < 3; ++round) {
             stream.begin({});
-            feed(stream, samples, samples.size() / 2);
+            feed(stream, samples, 0, samples.size() / 2);
             cloud.server->faults().add("/v1/transcribe/sessions/*", {.remaining = 1, .status = 503});
-            feed(stream, samples, samples.size());
+            feed(stream, samples, 0, samples.size());
             const QString heard = runTask(stream.transcribe(file, {}), 30000);
             QVERIFY2(wordErrorRate(sentence, heard) <= 0.35, qPrintable(heard));
         }
@@ -709,7 +698,7 @@ private slots:
         CloudTranscriptionService upload(cloud.base(), *cloud.auth, cloud.transport, cloud.clock);
         StreamingTranscriptionService stream(cloud.base(), *cloud.auth, cloud.transport, upload);
         stream.begin({});
-        feed(stream, spokenSamples("hello there", cloud.folder.path()), 16000);
+        feed(stream, spokenSamples("hello there", cloud.folder.path()), 0, 16000);
         QTRY_COMPARE(cloud.server->sessions().count(), 1);
         stream.discard();
         QTRY_COMPARE(cloud.server->sessions().count(), 0);

@@ -2,6 +2,7 @@
 // local cloud answering through its own /v1/audio/transcriptions: the text comes from there, and from the
 // built-in recogniser whenever that server does not answer.
 #include "CloudFixture.h"
+#include "StreamFeeding.h"
 #include "core/cloud/CloudTranscriptionService.h"
 #include "core/cloud/StreamingTranscriptionService.h"
 #include "devcloud/EngineFile.h"
@@ -57,13 +58,7 @@ struct Watch {
 
 // Speech handed to a stream as a recording does, a block at a time with the event loop turning.
 void feed(StreamingTranscriptionService& stream, const std::vector<int16_t>& pcm) {
-    std::vector<float> samples(pcm.size());
-    std::transform(pcm.begin(), pcm.end(), samples.begin(), [](int16_t sample) { return float(sample) / 32768.0f; });
-    for (std::size_t at = 0; at < samples.size(); at += 1600) {
-        stream.append(std::vector<float>(samples.begin() + qsizetype(at),
-                                         samples.begin() + qsizetype(std::min(at + 1600, samples.size()))));
-        QCoreApplication::processEvents();
-    }
+    test::feed(stream, floatSamples(pcm), 0, pcm.size(), 1600);
 }
 
 // Local cloud A, whose speech engine is local cloud B (as an OpenAI-compatible server, with the access

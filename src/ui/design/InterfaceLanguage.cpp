@@ -64,7 +64,9 @@ QString InterfaceLanguage::nativeName(const QString& code) {
 
 // A language chosen over the system's also writes times and numbers its way.
 QString InterfaceLanguage::apply(const QString& choice) {
-    const QString language = install(resolve(choice)) ? resolve(choice) : QStringLiteral("en");
+    QString language = resolve(choice);
+    if (!install(language))
+        language = QStringLiteral("en");
     if (!choice.isEmpty())
         QLocale::setDefault(QLocale(language));
     return language;
