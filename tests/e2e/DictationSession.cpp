@@ -226,6 +226,8 @@ QByteArray DictationSession::storedSession() const {
 }
 
 void DictationSession::forgetStoredSession() {
+    // The running application goes first: a keyring write it still has pending lands after ours.
+    m_app.reset();
     run("secret-tool", {"clear", "server", "Parlanote", "user", "session"});
     QFile::remove(sessionFile());
 }

@@ -78,7 +78,7 @@ public:
     QByteArray storedSession() const;
     // Where the application kept the session before the keyring, and still does where there is none.
     QString sessionFile() const { return m_home.filePath("data/Parlanote/.session.json"); }
-    // Signed out behind the application's back, for its next start.
+    // Signed out behind the application's back, for its next start; stops the running application.
     void forgetStoredSession();
     std::string signInForm(const QString& email) const;
     // Answers "Sign in as …?" with Sign In once the application asks (more often than askedBefore);
